@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+// The program designs: "Windows" is Qt's plain Windows style; the named designs
+// are our own palettes and style sheets on Fusion.
+namespace designs {
+
+// Every design by name, "Windows" first.
+QStringList names();
+
+// Selects the design in every window. An unknown name shows "Style '%s' not
+// found" (when showError) and leaves the appearance as it was.
+bool trySetStyle(const QString &name, bool showError = true);
+
+} // namespace designs

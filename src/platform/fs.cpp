@@ -1,0 +1,343 @@
+#include "fs.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QByteArray enc(const QString &path) { return QFile::encodeName(path); }
+
+std::int64_t ns(const struct timespec &ts) { return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec; }
+
+EntryKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode)) return EntryKind::File;
+    if (S_ISDIR(mode)) return EntryKind::Dir;
+    if (S_ISLNK(mode)) return EntryKind::Symlink;
+    return EntryKind::Other;
+}
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() { if (fd >= 0) ::close(fd); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+};
+
+QString joined(const QString &dir, const QString &name)
+{
+    return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
+}
+
+// Fixed per target, so a later copy of the same target clears what a killed one left.
+QByteArray partialPath(const QByteArray &dst)
+{
+    const qsizetype slash = dst.lastIndexOf('/');
+    const QByteArray dir = dst.left(slash + 1);
+    const QByteArray base = dst.mid(slash + 1);
+    QByteArray name = "." + base + kPartialSuffix;
+    if (name.size() > NAME_MAX)
+        name = ".tvillo-" + QCryptographicHash::hash(base, QCryptographicHash::Sha1).toHex() + kPartialSuffix;
+    return dir + name;
+}
+
+Status copyLink(const QByteArray &src, const QByteArray &dst, const struct stat &st, const QString &srcName)
+{
+    std::vector<char> target(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t n = ::readlink(src.constData(), target.data(), target.size() - 1);
+    if (n < 0)
+        return Status::fromErrno(errno, srcName);
+    target[std::size_t(n)] = '\0';
+    const QByteArray tmp = partialPath(dst);
+    ::unlink(tmp.constData());
+    if (::symlink(target.data(), tmp.constData()) != 0)
+        return Status::fromErrno(errno, QFile::decodeName(dst));
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, tmp.constData(), times, AT_SYMLINK_NOFOLLOW);
+    if (::rename(tmp.constData(), dst.constData()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.constData());
+        return Status::fromErrno(err, QFile::decodeName(dst));
+    }
+    return {};
+}
+
+constexpr std::size_t kChunk = 8u << 20;
+
+// Content from in to out; copy_file_range first (reflinks where the file system
+// has them), plain reads and writes where the kernel refuses it.
+Status copyContent(int in, int out, std::int64_t total, const CopyProgress &progress,
+                   const QString &srcName, const QString &dstName)
+{
+    std::int64_t done = 0;
+    bool useRange = true;
+    std::vector<char> buf;
+    for (;;) {
+        ssize_t n = -1;
+        if (useRange) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP
+                          || errno == EBADF || errno == EPERM) && done == 0) {
+                useRange = false;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                const int err = errno;
+                // EIO/ENOSPC and the like may belong to either side; the target is the likelier
+                return Status::fromErrno(err, err == ENOSPC || err == EDQUOT || err == EFBIG ? dstName : srcName);
+            }
+        } else {
+            if (buf.empty())
+                buf.resize(1u << 20);
+            n = ::read(in, buf.data(), buf.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return Status::fromErrno(errno, srcName);
+            for (ssize_t off = 0; off < n;) {
+                const ssize_t w = ::write(out, buf.data() + off, std::size_t(n - off));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w < 0)
+                    return Status::fromErrno(errno, dstName);
+                off += w;
+            }
+        }
+        if (n == 0)
+            return {};
+        done += n;
+        if (progress && !progress(done, std::max(total, done)))
+            return Status::failure(dstName + QStringLiteral(": kopieringen blev afbrudt"));
+    }
+}
+
+} // namespace
+
+Status listDir(const QString &dir, std::vector<DirEntry> &entries)
+{
+    entries.clear();
+    const QByteArray path = enc(dir);
+    DIR *d = ::opendir(path.constData());
+    if (!d)
+        return Status::fromErrno(errno, dir);
+    const int dfd = ::dirfd(d);
+    errno = 0;
+    while (struct dirent *e = ::readdir(d)) {
+        const char *nm = e->d_name;
+        if (nm[0] == '.' && (nm[1] == '\0' || (nm[1] == '.' && nm[2] == '\0')))
+            continue;
+        DirEntry entry;
+        const QByteArray raw(nm);
+        entry.name = QFile::decodeName(raw);
+        entry.nameLossy = QFile::encodeName(entry.name) != raw;
+        struct stat st;
+        if (::fstatat(dfd, nm, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.kind = kindOf(st.st_mode);
+            entry.size = entry.kind == EntryKind::Dir ? 0 : std::int64_t(st.st_size);
+            entry.mtimeNs = ns(st.st_mtim);
+        } else {
+            // vanished since readdir, or not ours to stat: report it by its type alone
+            entry.kind = e->d_type == DT_DIR ? EntryKind::Dir : e->d_type == DT_REG ? EntryKind::File
+                       : e->d_type == DT_LNK ? EntryKind::Symlink : EntryKind::Other;
+        }
+        entries.push_back(std::move(entry));
+        errno = 0;
+    }
+    const int err = errno;
+    ::closedir(d);
+    if (err != 0)
+        return Status::fromErrno(err, dir);
+    return {};
+}
+
+bool fileExists(const QString &path)
+{
+    struct stat st;
+    return ::stat(enc(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool directoryExists(const QString &path)
+{
+    struct stat st;
+    return ::stat(enc(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool pathExists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(enc(path).constData(), &st) == 0;
+}
+
+Status createDir(const QString &path)
+{
+    if (::mkdir(enc(path).constData(), 0777) != 0)
+        return Status::fromErrno(errno, path);
+    return {};
+}
+
+Status forceDirectories(const QString &path)
+{
+    if (path.isEmpty())
+        return Status::failure(QStringLiteral("tom sti"));
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    if (directoryExists(p))
+        return {};
+    const qsizetype slash = p.lastIndexOf(u'/');
+    if (slash > 0) {
+        if (Status s = forceDirectories(p.left(slash)); !s)
+            return s;
+    }
+    if (::mkdir(enc(p).constData(), 0777) != 0 && !(errno == EEXIST && directoryExists(p)))
+        return Status::fromErrno(errno, p);
+    return {};
+}
+
+std::int64_t fileSize(const QString &path)
+{
+    struct stat st;
+    if (::lstat(enc(path).constData(), &st) != 0)
+        return -1;
+    return std::int64_t(st.st_size);
+}
+
+namespace {
+
+// Works on names as bytes under an open folder: no path strings, no decoding.
+std::int64_t dirSizeAt(int dfd, bool subfolders)
+{
+    DIR *d = ::fdopendir(dfd);
+    if (!d) {
+        ::close(dfd);
+        return 0;
+    }
+    std::int64_t total = 0;
+    while (struct dirent *e = ::readdir(d)) {
+        const char *nm = e->d_name;
+        if (nm[0] == '.' && (nm[1] == '\0' || (nm[1] == '.' && nm[2] == '\0')))
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), nm, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (subfolders && nm[0] != '.') {
+                const int sub = ::openat(::dirfd(d), nm, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0)
+                    total += dirSizeAt(sub, true);
+            }
+        } else {
+            total += std::int64_t(st.st_size);
+        }
+    }
+    ::closedir(d);
+    return total;
+}
+
+} // namespace
+
+std::int64_t dirSize(const QString &dir, bool subfolders)
+{
+    const int fd = ::open(enc(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    return dirSizeAt(fd, subfolders);
+}
+
+Status fileTimes(const QString &path, FileTimes &times)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, enc(path).constData(), 0, STATX_MTIME | STATX_BTIME, &sx) != 0)
+        return Status::fromErrno(errno, path);
+    times.mtimeNs = std::int64_t(sx.stx_mtime.tv_sec) * 1000000000 + sx.stx_mtime.tv_nsec;
+    times.birthNs = (sx.stx_mask & STATX_BTIME)
+        ? std::int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec
+        : times.mtimeNs;
+    return {};
+}
+
+Status copyFile(const QString &src, const QString &dst, const CopyProgress &progress)
+{
+    const QByteArray s = enc(src);
+    const QByteArray d = enc(dst);
+    struct stat lst;
+    if (::lstat(s.constData(), &lst) != 0)
+        return Status::fromErrno(errno, src);
+    if (S_ISLNK(lst.st_mode))
+        return copyLink(s, d, lst, src);
+    if (S_ISDIR(lst.st_mode))
+        return Status::fromErrno(EISDIR, src);
+    if (!S_ISREG(lst.st_mode))
+        return Status::failure(src + QStringLiteral(": ikke en almindelig fil"));
+
+    Fd in(::open(s.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (in.fd < 0)
+        return Status::fromErrno(errno, src);
+    struct stat st;
+    if (::fstat(in.fd, &st) != 0)
+        return Status::fromErrno(errno, src);
+
+    const QByteArray tmp = partialPath(d);
+    ::unlink(tmp.constData());
+    Fd out(::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (out.fd < 0)
+        return Status::fromErrno(errno, dst);
+
+    auto fail = [&](Status st) {
+        ::unlink(tmp.constData());
+        return st;
+    };
+    if (Status c = copyContent(in.fd, out.fd, std::int64_t(st.st_size), progress, src, dst); !c)
+        return fail(c);
+    // the mtime from before the read: a file changed meanwhile then counts as newer next time
+    if (::fchmod(out.fd, st.st_mode & 07777) != 0)
+        return fail(Status::fromErrno(errno, dst));
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(out.fd, times) != 0)
+        return fail(Status::fromErrno(errno, dst));
+    const int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0)
+        return fail(Status::fromErrno(errno, dst));
+    if (::rename(tmp.constData(), d.constData()) != 0)
+        return fail(Status::fromErrno(errno, dst));
+    return {};
+}
+
+Status copyTree(const QString &src, const QString &dst)
+{
+    std::vector<DirEntry> entries;
+    if (Status s = listDir(src, entries); !s)
+        return s;
+    if (Status s = forceDirectories(dst); !s)
+        return s;
+    Status first;
+    for (const DirEntry &e : entries) {
+        const QString from = joined(src, e.name);
+        const QString to = joined(dst, e.name);
+        Status s;
+        if (e.nameLossy)
+            s = Status::failure(from + QStringLiteral(": navnet kan ikke læses"));
+        else if (e.kind == EntryKind::Dir)
+            s = copyTree(from, to);
+        else if (e.kind == EntryKind::File || e.kind == EntryKind::Symlink)
+            s = copyFile(from, to);
+        if (!s && first.ok())
+            first = s;
+    }
+    return first;
+}
+
+} // namespace platform

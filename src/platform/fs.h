@@ -1,0 +1,69 @@
+#pragma once
+
+#include "status.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+enum class EntryKind { File, Dir, Symlink, Other };
+
+struct DirEntry {
+    QString name;
+    EntryKind kind = EntryKind::Other;
+    std::int64_t size = 0;    // a folder reports 0; a link its own size
+    std::int64_t mtimeNs = 0; // nanoseconds since the epoch
+    // The name's bytes are not valid in the file-name encoding, so a path
+    // built from `name` would not reach the entry.
+    bool nameLossy = false;
+};
+
+// Every entry of a folder, dot-files included; "." and ".." never appear.
+// Links are reported as links, never followed.
+Status listDir(const QString &dir, std::vector<DirEntry> &entries);
+
+bool fileExists(const QString &path);      // a file (not a folder), links followed
+bool directoryExists(const QString &path); // a folder, links followed
+bool pathExists(const QString &path);      // anything, the link itself counts
+
+Status createDir(const QString &path);       // the parent must exist
+Status forceDirectories(const QString &path); // with every missing parent
+
+// A link counts by its own size. -1 when it cannot be read.
+std::int64_t fileSize(const QString &path);
+
+// Total size of the entries of a folder, dot-files included, links by their own
+// size. With `subfolders`, folders are descended unless their name begins with a
+// full stop. A folder that cannot be listed counts 0.
+std::int64_t dirSize(const QString &dir, bool subfolders);
+
+struct FileTimes {
+    std::int64_t mtimeNs = 0;
+    std::int64_t birthNs = 0; // the mtime where the file system records no birth time
+};
+Status fileTimes(const QString &path, FileTimes &times);
+
+// Millisecond resolution is what comparisons use: file systems differ below that.
+inline std::int64_t toMs(std::int64_t ns) { return ns >= 0 ? ns / 1000000 : -((-ns + 999999) / 1000000); }
+
+// Bytes written so far and in all; return false to cancel.
+using CopyProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+// Suffix of the temporary file a copy writes beside its target.
+inline constexpr const char *kPartialSuffix = ".tvillo-part";
+
+// Copies one file over `dst`: content, permission bits and mtime. The content
+// goes into a temporary dot-file beside the target that is renamed over it only
+// after the last byte, so a failed, cancelled or killed copy never leaves a
+// truncated file where a good copy was. A link is copied as a link.
+Status copyFile(const QString &src, const QString &dst, const CopyProgress &progress = {});
+
+// Copies the files and subfolders of `src` into `dst` (created when missing).
+// Goes on past a failing entry and returns the first failure.
+Status copyTree(const QString &src, const QString &dst);
+
+} // namespace platform

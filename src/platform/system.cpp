@@ -1,0 +1,81 @@
+#include "system.h"
+
+#include "fs.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace platform {
+
+QString loginName()
+{
+    long max = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(std::size_t(max > 0 ? max : 16384));
+    struct passwd pw;
+    struct passwd *res = nullptr;
+    while (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &res) == ERANGE)
+        buf.resize(buf.size() * 2);
+    if (!res || !res->pw_name || !*res->pw_name)
+        return {};
+    return QFile::decodeName(res->pw_name);
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tvillomappe");
+}
+
+Status ensureDataHome()
+{
+    return forceDirectories(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+Status writeMissingResources(const QString &resourceRoot, const QString &target)
+{
+    Status first;
+    if (Status s = forceDirectories(target); !s)
+        return s;
+    QDirIterator it(resourceRoot, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = target + from.mid(resourceRoot.size());
+        Status s;
+        if (it.fileInfo().isDir()) {
+            s = forceDirectories(to);
+        } else if (!pathExists(to)) {
+            QFile in(from);
+            QFile out(to);
+            if (!in.open(QIODevice::ReadOnly))
+                s = Status::failure(from + QStringLiteral(": ") + in.errorString());
+            else if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.flush())
+                s = Status::failure(to + QStringLiteral(": ") + out.errorString());
+        }
+        if (!s && first.ok())
+            first = s;
+    }
+    return first;
+}
+
+QString formatNumber(double value, int decimals)
+{
+    return QLocale().toString(value, 'f', decimals);
+}
+
+QString formatInteger(std::int64_t value)
+{
+    return QLocale().toString(qlonglong(value));
+}
+
+QString shortDate(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "status.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+// Login name of the effective user; empty when it cannot be read.
+QString loginName();
+
+// Root of the program's data: $XDG_DATA_HOME/Tvillomappe (normally
+// ~/.local/share/Tvillomappe), wherever the program runs from.
+QString dataFolder();
+
+// Makes sure $XDG_DATA_HOME exists; Qt's trash needs it.
+Status ensureDataHome();
+
+// Writes every file under the resource folder `resourceRoot` (":/Program")
+// into `target`, keeping each file that already exists there.
+Status writeMissingResources(const QString &resourceRoot, const QString &target);
+
+// Numbers and dates in the user's locale (QLocale's default, which tests fix).
+QString formatNumber(double value, int decimals);
+QString formatInteger(std::int64_t value);
+QString shortDate(const QDate &date);
+
+} // namespace platform

@@ -1,0 +1,180 @@
+#include "fixtures.h"
+#include "fs.h"
+#include "system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+std::vector<DirEntry> sorted(const QString &dir)
+{
+    std::vector<DirEntry> e;
+    EXPECT_TRUE(listDir(dir, e).ok());
+    std::sort(e.begin(), e.end(), [](auto &a, auto &b) { return a.name < b.name; });
+    return e;
+}
+
+} // namespace
+
+TEST(Fs, ListsEveryEntryWithDotFilesAndLinksAsLinks)
+{
+    testing_support::Tree t;
+    t.createFile("d/.hidden", "12345");
+    t.createFile("d/plain", "1");
+    t.createDir("d/sub");
+    ASSERT_EQ(::symlink("sub", QFile::encodeName(t.path("d/link")).constData()), 0);
+    const auto e = sorted(t.path("d"));
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].name, QStringLiteral(".hidden"));
+    EXPECT_EQ(e[0].size, 5);
+    EXPECT_EQ(e[1].kind, EntryKind::Symlink);
+    EXPECT_EQ(e[2].kind, EntryKind::File);
+    EXPECT_EQ(e[3].kind, EntryKind::Dir);
+    EXPECT_EQ(e[3].size, 0);
+
+    std::vector<DirEntry> none;
+    EXPECT_FALSE(listDir(t.path("missing"), none).ok());
+}
+
+TEST(Fs, ExistenceAndFolderCreation)
+{
+    testing_support::Tree t;
+    t.createFile("f", "x");
+    EXPECT_TRUE(fileExists(t.path("f")));
+    EXPECT_FALSE(directoryExists(t.path("f")));
+    EXPECT_TRUE(directoryExists(t.root()));
+    EXPECT_FALSE(fileExists(t.root()));
+
+    EXPECT_FALSE(createDir(t.path("a/b")).ok()); // parent missing
+    EXPECT_TRUE(forceDirectories(t.path("a/b/c/")).ok());
+    EXPECT_TRUE(directoryExists(t.path("a/b/c")));
+    EXPECT_TRUE(forceDirectories(t.path("a/b/c")).ok()); // existing is fine
+    EXPECT_FALSE(forceDirectories(t.path("f/sub")).ok()); // a file in the way
+}
+
+TEST(Fs, SizesAreSixtyFourBit)
+{
+    testing_support::Tree t;
+    const QString p = t.createFile("big");
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(5368709120LL)); // sparse: no real disk space
+    f.close();
+    EXPECT_EQ(fileSize(p), 5368709120LL);
+    EXPECT_EQ(dirSize(t.root(), true), 5368709120LL);
+    EXPECT_EQ(fileSize(t.path("missing")), -1);
+}
+
+TEST(Fs, DirSizeCountsHiddenFilesButSkipsDotFolders)
+{
+    testing_support::Tree t;
+    t.createFile("a/.hidden", QByteArray(10, 'x'));
+    t.createFile("a/sub/f", QByteArray(100, 'x'));
+    t.createFile("a/.cache/f", QByteArray(1000, 'x'));
+    EXPECT_EQ(dirSize(t.path("a"), true), 110);
+    EXPECT_EQ(dirSize(t.path("a"), false), 10);
+    EXPECT_EQ(dirSize(t.path("nope"), true), 0);
+}
+
+TEST(Fs, TimesHaveBirthOrFallBackToMtime)
+{
+    testing_support::Tree t;
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1700000000);
+    const QString p = t.createFile("f", "x", when);
+    FileTimes times;
+    ASSERT_TRUE(fileTimes(p, times).ok());
+    EXPECT_EQ(toMs(times.mtimeNs), 1700000000000LL);
+    EXPECT_GT(times.birthNs, 0);
+    EXPECT_FALSE(fileTimes(t.path("nope"), times).ok());
+}
+
+TEST(Fs, CopyKeepsContentPermissionsAndMtimeAndLeavesNoTemporaryFile)
+{
+    testing_support::Tree t;
+    const QByteArray content = QByteArray(3 << 20, 'a') + "tail";
+    const QString src = t.createFile("s/file", content);
+    ::chmod(QFile::encodeName(src).constData(), 0640);
+    struct timespec times[2] = {{1600000000, 123456789}, {1600000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(src).constData(), times, 0), 0);
+    t.createFile("d/file", "old content");
+
+    int calls = 0;
+    std::int64_t last = 0;
+    ASSERT_TRUE(copyFile(src, t.path("d/file"), [&](std::int64_t done, std::int64_t total) {
+        ++calls;
+        last = done;
+        EXPECT_EQ(total, content.size());
+        return true;
+    }).ok());
+    EXPECT_EQ(t.read("d/file"), content);
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(last, content.size());
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(t.path("d/file")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1600000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+    EXPECT_EQ(QDir(t.path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("file")});
+}
+
+TEST(Fs, CancelledOrFailedCopyLeavesTheOldTargetWhole)
+{
+    testing_support::Tree t;
+    const QString src = t.createFile("s", QByteArray(20 << 20, 'n'));
+    t.createFile("d/t", "old");
+    const Status s = copyFile(src, t.path("d/t"), [](std::int64_t, std::int64_t) { return false; });
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(t.read("d/t"), QByteArray("old"));
+    EXPECT_EQ(QDir(t.path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("t")});
+
+    // a temporary file left by a killed copy goes when the target is written again
+    t.createFile(QStringLiteral("d/.t") + kPartialSuffix, "half");
+    ASSERT_TRUE(copyFile(src, t.path("d/t")).ok());
+    EXPECT_EQ(QDir(t.path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("t")});
+
+    const Status missing = copyFile(t.path("nope"), t.path("d/x"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.reason().contains(QStringLiteral("nope")));
+}
+
+TEST(Fs, CopyTreeCopiesFilesFoldersAndLinks)
+{
+    testing_support::Tree t;
+    t.createFile("src/a", "A");
+    t.createFile("src/.h", "H");
+    t.createFile("src/sub/deep/b", "B");
+    ASSERT_EQ(::symlink("a", QFile::encodeName(t.path("src/l")).constData()), 0);
+    ASSERT_TRUE(copyTree(t.path("src"), t.path("dst")).ok());
+    EXPECT_EQ(t.read("dst/a"), QByteArray("A"));
+    EXPECT_EQ(t.read("dst/.h"), QByteArray("H"));
+    EXPECT_EQ(t.read("dst/sub/deep/b"), QByteArray("B"));
+    EXPECT_EQ(QFile::symLinkTarget(t.path("dst/l")), t.path("dst/a"));
+    EXPECT_FALSE(copyTree(t.path("none"), t.path("dst2")).ok());
+}
+
+TEST(System, DataFolderAndUserFollowTheEnvironment)
+{
+    EXPECT_EQ(dataFolder(), QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Tvillomappe"));
+    EXPECT_FALSE(loginName().isEmpty());
+}
+
+TEST(System, DanishNumbersAndDates)
+{
+    EXPECT_EQ(formatNumber(1234.5, 2), QStringLiteral("1.234,50"));
+    EXPECT_EQ(formatInteger(5368709120LL), QStringLiteral("5.368.709.120"));
+    EXPECT_EQ(shortDate(QDate(2024, 5, 3)).left(5), QStringLiteral("03.05"));
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs one test with a fresh home and fresh XDG folders, so no test ever
+# touches the user's own data folder or trash.
+set -u
+root=$(mktemp -d "${TMPDIR:-/tmp}/tvillo-test.XXXXXX") || exit 1
+trap 'chmod -R u+rwX "$root" 2>/dev/null; rm -rf "$root"' EXIT INT TERM
+mkdir -p "$root/home" "$root/data" "$root/config" "$root/cache" "$root/runtime" "$root/tmp"
+chmod 700 "$root/runtime"
+export HOME="$root/home"
+export XDG_DATA_HOME="$root/data"
+export XDG_CONFIG_HOME="$root/config"
+export XDG_CACHE_HOME="$root/cache"
+export XDG_RUNTIME_DIR="$root/runtime"
+export TMPDIR="$root/tmp"
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export LANG=C.UTF-8
+unset DBUS_SESSION_BUS_ADDRESS
+"$@"
