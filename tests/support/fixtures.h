@@ -60,7 +60,8 @@ public:
         questions.append(prompt);
         if (inputs.empty())
             return std::nullopt;
-        auto v = inputs.front();
+        std::optional<QString> v;
+        v.swap(inputs.front());
         inputs.pop_front();
         return v;
     }
