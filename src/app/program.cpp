@@ -4,6 +4,31 @@
 
 #include <QApplication>
 
+#include <memory>
+#include <vector>
+
+namespace {
+std::vector<std::unique_ptr<QWidget>> g_windows;
+} // namespace
+
+Tmainform *createWindows()
+{
+    auto *main = new Tmainform;
+    g_windows.emplace_back(main);
+    if (!main->startedOk()) {
+        destroyWindows();
+        return nullptr;
+    }
+    // The single windows follow here, in their order; none is shown yet.
+    return main;
+}
+
+void destroyWindows()
+{
+    while (!g_windows.empty())
+        g_windows.pop_back();
+}
+
 int tvilloMain(int &argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -11,11 +36,11 @@ int tvilloMain(int &argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Tvillo"));
     QApplication::setDesktopFileName(QStringLiteral("tvillo"));
 
-    // The main window comes first: every other window takes its folders from it.
-    Tmainform main;
-    if (!main.startedOk())
+    Tmainform *main = createWindows();
+    if (!main)
         return 1;
-
-    main.show();
-    return app.exec();
+    main->show();
+    const int rc = app.exec();
+    destroyWindows();
+    return rc;
 }

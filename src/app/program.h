@@ -1,5 +1,13 @@
 #pragma once
 
-// Program entry: creates every window once, in the fixed order, and runs the
-// message loop until the main window closes.
+class Tmainform;
+
+// Creates every window of the program once, in the fixed order, the main
+// window first: every other window takes its folders from it. Returns the
+// main window, or nullptr when start-up failed (after telling the user).
+Tmainform *createWindows();
+// Destroys the windows createWindows made, the last created first.
+void destroyWindows();
+
+// Program entry: the windows, then the message loop until the main window closes.
 int tvilloMain(int &argc, char **argv);
