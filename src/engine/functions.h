@@ -8,8 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 
+class QAction;
+class QMenu;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The engine's folder-changed event: the chosen folder.
 using TonDirectoryChange = std::function<void(const QString &valgtMappe)>;
@@ -20,6 +24,33 @@ class TMapper : public QObject {
 public:
     explicit TMapper(QObject *AOwner);
     ~TMapper() override;
+
+    // A known folder the system cannot name; text() is the message to show.
+    class LookupError : public std::runtime_error {
+    public:
+        explicit LookupError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+        const QString &text() const { return m_text; }
+    private:
+        QString m_text;
+    };
+    // Each asks the system again; the first twelve throw LookupError when it fails.
+    static QString GetMyDesktop();
+    static QString GetMyDocuments();
+    static QString GetMyMusic();
+    static QString GetMyPictures();
+    static QString GetMyVideo();
+    static QString GetMyApp();
+    static QString GetMyFavorit();
+    static QString GetStartMenuPrograms();
+    static QString GetCommonDocuments();
+    static QString GetCommonMusic();
+    static QString GetCommonPictures();
+    static QString GetCommonVideo();
+    // Fixed paths; "/" when the folder is missing.
+    static QString GetAllUsers();
+    static QString GetMyDownLoad(const QString &TheUsername);
+    // The pictures folder as it is now; empty when it cannot be had.
+    static QString GetCameraPath();
 };
 
 // Level 2: the engine's state.
@@ -66,6 +97,33 @@ class TMakeStrukturer : public TGrundMetoder {
     Q_OBJECT
 public:
     using TGrundMetoder::TGrundMetoder;
+
+    QString makeMappestruktur();
+    QString udfoldMappe();
+    QString getMappe();
+    void deleteSelected(bool onlyChildren);
+    // Fills `PUdrevene` (the main window's drive menu) with the drives; an
+    // entry shows its drive alone in this engine's tree.
+    void makeDrevMappeMenu(QMenu *PUdrevene);
+    // Drops the missing folders from aList (and their texts) before it shows the rest.
+    void makePunktStruktur(QStringList &aList, const QStringList &aTekstList, int aStrukturNo);
+    void makeHistoryStruktur(QStringList &aList);
+
+protected:
+    int getDrevType(const QString &root) const;
+    QString getDrevNavn(const QString &root) const;
+    bool tjekDiskDrev(const QString &root) const;
+    QString drevAfSti(const QString &path) const;
+    void hentUndermapper(const QString &M);
+    QTreeWidgetItem *findDrevNode(const QString &X);
+    void addDrevNode(const QString &X);
+    void addAlleDrev();
+    void genindlaesStruktur();
+    bool opfriskNode(QTreeWidgetItem *N);
+    void drevMenuKlik(QAction *entry);
+    void addDrevNodeAs(const QString &root, int kind, const QString &label);
+    void addSubmapper(QTreeWidgetItem *parent);
+    QTreeWidgetItem *selectedNode() const;
 };
 
 class TSearchHandlinger : public TMakeStrukturer {
@@ -113,4 +171,7 @@ public:
 
     // Size of a file in bytes; -1 when it cannot be read.
     static int64_t getFilSize(const QString &path);
+
+    // Opens the tree along aDirectory, re-reading each level when opfrisk.
+    QString udfoldMappestruktur(const QString &aDirectory, bool opfrisk);
 };
