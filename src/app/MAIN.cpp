@@ -3,6 +3,7 @@
 #include "designs.h"
 #include "dialogs.h"
 #include "fs.h"
+#include "information.h"
 #include "system.h"
 #include "textfile.h"
 
@@ -148,7 +149,8 @@ void Tmainform::gemOpt()
 
 void Tmainform::Information(const QString &S)
 {
-    Q_UNUSED(S);
+    if (infoform)
+        infoform->goToInfo(S);
 }
 
 void Tmainform::showEvent(QShowEvent *event)
@@ -175,4 +177,6 @@ void Tmainform::FormClose()
         return;
     m_closed = true;
     gemOpt();
+    if (infoform)
+        infoform->gemOpt();
 }

@@ -1,6 +1,8 @@
 #include "program.h"
 
 #include "MAIN.h"
+#include "information.h"
+#include "url.h"
 
 #include <QApplication>
 
@@ -20,6 +22,8 @@ Tmainform *createWindows()
         return nullptr;
     }
     // The single windows follow here, in their order; none is shown yet.
+    g_windows.emplace_back(new Turlform);
+    g_windows.emplace_back(new Tinfoform);
     return main;
 }
 
@@ -31,6 +35,8 @@ void destroyWindows()
 
 int tvilloMain(int &argc, char **argv)
 {
+    // the help browser (Qt WebEngine) needs this before the application exists
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tvillo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tvillo"));

@@ -1,0 +1,519 @@
+#include "information.h"
+
+#include "MAIN.h"
+#include "Struktur.h"
+#include "actions.h"
+#include "dialogs.h"
+#include "fs.h"
+#include "intsettings.h"
+#include "url.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+Tinfoform *infoform = nullptr;
+
+const char *const Tinfoform::kSoegeadresse = "https://search.brave.com";
+
+namespace {
+
+// The browser view; a page's request for a new window goes to the window.
+class InfoWebView : public QWebEngineView {
+public:
+    InfoWebView(Tinfoform *owner, QWidget *parent) : QWebEngineView(parent), m_owner(owner) {}
+
+protected:
+    QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override
+    {
+        if (m_owner->WebNewWindow2())
+            return nullptr;
+        return QWebEngineView::createWindow(type);
+    }
+
+private:
+    Tinfoform *m_owner;
+};
+
+// Equal with the letters A to Z compared without case, every other character exactly.
+bool sameTextAZ(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= u'a' - u'A';
+        if (y >= u'a' && y <= u'z')
+            y -= u'a' - u'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+QIcon themed(const char *name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+}
+
+// The tree's pictures, by picture number.
+QList<QIcon> strukturImage()
+{
+    QStyle *s = QApplication::style();
+    return {
+        s->standardIcon(QStyle::SP_FileIcon),              // 0 a page
+        s->standardIcon(QStyle::SP_DirIcon),               // 1 a chapter
+        s->standardIcon(QStyle::SP_MessageBoxInformation), // 2 about the program
+        s->standardIcon(QStyle::SP_FileDialogDetailedView),// 3 lists and controls
+        s->standardIcon(QStyle::SP_DriveHDIcon),           // 4 backup and copy
+        s->standardIcon(QStyle::SP_TrashIcon),             // 5 deletion
+        s->standardIcon(QStyle::SP_DialogHelpButton),      // 6 help
+        s->standardIcon(QStyle::SP_DialogSaveButton),      // 7 files and settings
+        s->standardIcon(QStyle::SP_ComputerIcon),          // 8 the computer
+        s->standardIcon(QStyle::SP_DialogApplyButton),     // 9 done
+    };
+}
+
+} // namespace
+
+Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    infoform = this;
+    setObjectName(QStringLiteral("infoform"));
+    setMinimumSize(720, 500);
+    resize(960, 640);
+    // closing the main window ends the program even while help is open
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    leftPanel = new QWidget;
+    leftPanel->setObjectName(QStringLiteral("leftPanel"));
+    leftPanel->setMinimumWidth(160);
+    htmlBar = new QToolBar(leftPanel);
+    htmlBar->setObjectName(QStringLiteral("htmlBar"));
+    expandKnap = new QToolButton(htmlBar);
+    expandKnap->setObjectName(QStringLiteral("expandKnap"));
+    expandKnap->setIcon(themed("list-add", QStyle::SP_TitleBarUnshadeButton));
+    expandKnap->setStatusTip(QStringLiteral("Udfold struktur"));
+    expandKnap->setToolTip(expandKnap->statusTip());
+    connect(expandKnap, &QToolButton::clicked, this, &Tinfoform::expandKnapClick);
+    htmlBar->addWidget(expandKnap);
+    collapseKnap = new QToolButton(htmlBar);
+    collapseKnap->setObjectName(QStringLiteral("collapseKnap"));
+    collapseKnap->setIcon(themed("list-remove", QStyle::SP_TitleBarShadeButton));
+    collapseKnap->setStatusTip(QStringLiteral("Sammenfold struktur"));
+    collapseKnap->setToolTip(collapseKnap->statusTip());
+    connect(collapseKnap, &QToolButton::clicked, this, &Tinfoform::collapseKnapClick);
+    htmlBar->addWidget(collapseKnap);
+
+    Struktur = new TStruktur(leftPanel);
+    Struktur->setObjectName(QStringLiteral("Struktur"));
+    Struktur->setDataOn(true);
+    Struktur->setModified(false);
+    Struktur->setImages(strukturImage());
+    Struktur->viewport()->installEventFilter(this);
+    auto *leftLayout = new QVBoxLayout(leftPanel);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    leftLayout->addWidget(htmlBar);
+    leftLayout->addWidget(Struktur, 1);
+
+    rightPanel = new QWidget;
+    rightPanel->setObjectName(QStringLiteral("rightPanel"));
+    rightPanel->setMinimumWidth(400);
+    NavigateBar = new QToolBar(rightPanel);
+    NavigateBar->setObjectName(QStringLiteral("NavigateBar"));
+
+    Ago = new Action(this, QStringLiteral("Ago"), QStringLiteral("Opdater/Gå"), QStringLiteral("Opdater/Gå"));
+    Ago->setIcon(themed("view-refresh", QStyle::SP_BrowserReload));
+    Ago->setRule([this] { return !Edit->text().isEmpty(); });
+    Ago->setHandler([this] { AgoExecute(); });
+    Afirst = new Action(this, QStringLiteral("Afirst"), QStringLiteral("Gå til første"), QStringLiteral("Gå til første"));
+    Afirst->setIcon(themed("go-first", QStyle::SP_MediaSkipBackward));
+    Afirst->setRule([this] { return urlform && urlform->urlListe->count() >= 2 && urlIndex > 0; });
+    Afirst->setHandler([this] { AfirstExecute(); });
+    Aback = new Action(this, QStringLiteral("Aback"), QStringLiteral("Tilbage"), QStringLiteral("Tilbage"));
+    Aback->setIcon(themed("go-previous", QStyle::SP_ArrowBack));
+    Aback->setRule([this] { return urlIndex > 0; });
+    Aback->setHandler([this] { AbackExecute(); });
+    Aforward = new Action(this, QStringLiteral("Aforward"), QStringLiteral("Frem"), QStringLiteral("Frem"));
+    Aforward->setIcon(themed("go-next", QStyle::SP_ArrowForward));
+    Aforward->setRule([this] { return urlform && urlIndex < urlform->urlListe->count() - 1; });
+    Aforward->setHandler([this] { AforwardExecute(); });
+    Alast = new Action(this, QStringLiteral("Alast"), QStringLiteral("Gå til sidste"), QStringLiteral("Gå til sidste"));
+    Alast->setIcon(themed("go-last", QStyle::SP_MediaSkipForward));
+    Alast->setRule([this] {
+        return urlform && urlform->urlListe->count() >= 2 && urlIndex < urlform->urlListe->count() - 1;
+    });
+    Alast->setHandler([this] { AlastExecute(); });
+    for (Action *a : {Ago, Afirst, Aback, Aforward, Alast})
+        addAction(a);
+
+    NavigateBar->addAction(Afirst);
+    NavigateBar->addAction(Aback);
+    NavigateBar->addAction(Aforward);
+    NavigateBar->addAction(Alast);
+    Edit = new QLineEdit(NavigateBar);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    Edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    NavigateBar->addWidget(Edit);
+    NavigateBar->addAction(Ago);
+    urlListeKnap = new QToolButton(NavigateBar);
+    urlListeKnap->setObjectName(QStringLiteral("urlListeKnap"));
+    urlListeKnap->setIcon(themed("view-list-details", QStyle::SP_FileDialogListView));
+    urlListeKnap->setStatusTip(QStringLiteral("Åben urllisten"));
+    urlListeKnap->setToolTip(urlListeKnap->statusTip());
+    connect(urlListeKnap, &QToolButton::clicked, this, [] {
+        if (urlform) {
+            urlform->show();
+            urlform->raise();
+            urlform->activateWindow();
+        }
+    });
+    NavigateBar->addWidget(urlListeKnap);
+
+    m_rightLayout = new QVBoxLayout(rightPanel);
+    m_rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_rightLayout->setSpacing(0);
+    m_rightLayout->addWidget(NavigateBar);
+    m_rightLayout->addStretch(1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(leftPanel);
+    Splitter1->addWidget(rightPanel);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { m_leftWidth = leftPanel->width(); });
+
+    infobar = new QStatusBar(this);
+    infobar->setObjectName(QStringLiteral("infobar"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(infobar);
+
+    FormCreate();
+    Action::updateAll();
+}
+
+Tinfoform::~Tinfoform()
+{
+    // the pages go before the profile they live in
+    delete Web;
+    Web = nullptr;
+    delete m_profile;
+    if (infoform == this)
+        infoform = nullptr;
+}
+
+void Tinfoform::FormCreate()
+{
+    strukturnavn = QStringLiteral("Tvillo.txt");
+    strukturdir = mainform ? mainform->strukturDir : QString();
+    optFilnavn = (mainform ? mainform->optDir : QString()) + QStringLiteral("information.txt");
+    // a damaged settings file is reported; the window still gets its help
+    hentOpt();
+    opstart = true;
+    LoadStruktur();
+}
+
+void Tinfoform::hentOpt()
+{
+    QRect g = geometry();
+    const platform::Status s = readIntSettings(optFilnavn, 5, [&](int line, int value) {
+        switch (line) {
+        case 0: g.moveTop(value); move(g.topLeft()); break;
+        case 1: g.moveLeft(value); move(g.topLeft()); break;
+        case 2: resize(value, height()); break;
+        case 3: resize(width(), value); break;
+        case 4: m_leftWidth = qMax(value, leftPanel->minimumWidth()); break;
+        }
+    });
+    Splitter1->setSizes({m_leftWidth, qMax(width() - m_leftWidth, rightPanel->minimumWidth())});
+    if (!s)
+        dialogs::information(intSettingsMessage(s), this);
+}
+
+void Tinfoform::gemOpt()
+{
+    if (!opstart)
+        m_leftWidth = leftPanel->width();
+    const bool normal = !isMaximized() && !isMinimized() && !isFullScreen();
+    const QRect g = normal ? geometry() : normalGeometry();
+    const QPoint topLeft = normal ? pos() : g.topLeft();
+    writeIntSettings(optFilnavn, {topLeft.y(), topLeft.x(), g.width(), g.height(), m_leftWidth});
+}
+
+void Tinfoform::LoadStruktur()
+{
+    urlIndex = -1;
+    if (urlform)
+        urlform->urlListe->clear();
+    const QString N = QFileInfo(strukturnavn).completeBaseName();
+    const QString base = strukturdir + u'/' + N;
+    Struktur->setBilledmappe(base + QStringLiteral("/Billeder/"));
+    Struktur->setStrukturfile(base + QStringLiteral("/struktur.txt"));
+    Struktur->setDatafile(base + QStringLiteral("/data.txt"));
+    Struktur->setInfomappe(base + QStringLiteral("/tekstfiler/"));
+    Struktur->setHtmlmappe(Struktur->Infomappe() + QStringLiteral("Design og funktioner/"));
+    platform::Status error;
+    Struktur->HentStruktur(&error);
+    if (!error)
+        dialogs::information(error.reason(), this);
+    setWindowTitle(strukturnavn);
+}
+
+void Tinfoform::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void Tinfoform::FormShow()
+{
+    if (!opstart)
+        return;
+    opstart = false;
+    ensureWeb();
+    Splitter1->setSizes({m_leftWidth, qMax(Splitter1->width() - m_leftWidth, rightPanel->minimumWidth())});
+    goToInfo(QStringLiteral("Velkommen"));
+}
+
+void Tinfoform::closeEvent(QCloseEvent *event)
+{
+    gemOpt();
+    QWidget::closeEvent(event);
+}
+
+void Tinfoform::ensureWeb()
+{
+    if (Web)
+        return;
+    // private browsing: the help leaves no cache or cookies behind
+    m_profile = new QWebEngineProfile;
+    Web = new InfoWebView(this, rightPanel);
+    Web->setObjectName(QStringLiteral("Web"));
+    Web->setPage(new QWebEnginePage(m_profile, Web));
+    connect(Web->page(), &QWebEnginePage::loadingChanged, this, &Tinfoform::onLoadingChanged);
+    connect(Web->page(), &QWebEnginePage::linkHovered, this, &Tinfoform::dokumentMusOver);
+    // replaces the stretch that held the place
+    delete m_rightLayout->takeAt(1);
+    m_rightLayout->addWidget(Web, 1);
+}
+
+bool Tinfoform::goToInfo(const QString &openNodetekst)
+{
+    if (!isVisible())
+        show();
+    const QList<QTreeWidgetItem *> all = Struktur->nodes();
+    if (all.isEmpty())
+        return false;
+    const QString name = openNodetekst.isEmpty() ? all.first()->text(0) : openNodetekst;
+    for (QTreeWidgetItem *node : all) {
+        if (!sameTextAZ(node->text(0), name))
+            continue;
+        Struktur->setCurrentItem(node);
+        node->setExpanded(true);
+        StrukturClick();
+        return true;
+    }
+    return false;
+}
+
+void Tinfoform::StrukturClick()
+{
+    QTreeWidgetItem *node = Struktur->currentItem();
+    if (!node || !node->isSelected() || !TStruktur::hasDataLine(node))
+        return;
+    hjemmeside = Struktur->pagePath(node);
+    navigate(hjemmeside);
+}
+
+bool Tinfoform::eventFilter(QObject *watched, QEvent *event)
+{
+    // a left click anywhere in the tree opens the selected node's page; the
+    // second click of a double click does not open it again
+    if (watched == Struktur->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_skipRelease = true;
+        } else if (event->type() == QEvent::MouseButtonRelease
+                   && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (m_skipRelease)
+                m_skipRelease = false;
+            else
+                QTimer::singleShot(0, this, &Tinfoform::StrukturClick);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tinfoform::expandKnapClick()
+{
+    Struktur->expandAll();
+}
+
+void Tinfoform::collapseKnapClick()
+{
+    Struktur->collapseAll();
+}
+
+QUrl Tinfoform::soegeUrl(const QString &text)
+{
+    // encoded, so the typed text can only ever be the query
+    return QUrl::fromEncoded(QByteArray(kSoegeadresse) + "/search?q=" + QUrl::toPercentEncoding(text),
+                             QUrl::StrictMode);
+}
+
+void Tinfoform::AgoExecute()
+{
+    const QString text = Edit->text();
+    if (text.isEmpty())
+        return;
+    const QString path = Struktur->Infomappe() + text;
+    if (platform::fileExists(path))
+        navigate(path);
+    else
+        navigate(soegeUrl(text));
+}
+
+void Tinfoform::AfirstExecute()
+{
+    urlIndex = 0;
+    naviKlikket = true;
+    navigate(Struktur->Infomappe() + urlform->urlListe->item(urlIndex)->text());
+}
+
+void Tinfoform::AbackExecute()
+{
+    urlIndex = qMax(urlIndex - 1, 0);
+    naviKlikket = true;
+    navigate(Struktur->Infomappe() + urlform->urlListe->item(urlIndex)->text());
+}
+
+void Tinfoform::AforwardExecute()
+{
+    urlIndex = qMin(urlIndex + 1, urlform->urlListe->count() - 1);
+    naviKlikket = true;
+    navigate(Struktur->Infomappe() + urlform->urlListe->item(urlIndex)->text());
+}
+
+void Tinfoform::AlastExecute()
+{
+    urlIndex = urlform->urlListe->count() - 1;
+    naviKlikket = true;
+    navigate(Struktur->Infomappe() + urlform->urlListe->item(urlIndex)->text());
+}
+
+void Tinfoform::navigate(const QString &path)
+{
+    navigate(QUrl::fromLocalFile(path));
+}
+
+void Tinfoform::navigate(const QUrl &url)
+{
+    ensureWeb();
+    Web->load(url);
+}
+
+void Tinfoform::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        WebBeforeNavigate2();
+    else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        WebDocumentComplete(info.url());
+}
+
+void Tinfoform::WebBeforeNavigate2()
+{
+    htmlDoc.clear();
+}
+
+QString Tinfoform::locationName(const QUrl &url) const
+{
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    const QString &folder = Struktur->Infomappe();
+    if (folder.isEmpty() || !path.startsWith(folder))
+        return {};
+    const QString name = path.mid(folder.size());
+    return platform::fileExists(folder + name) ? name : QString();
+}
+
+void Tinfoform::WebDocumentComplete(const QUrl &url)
+{
+    htmlDoc = url;
+    const QString name = locationName(url);
+    if (name.isEmpty())
+        return;
+    if (naviKlikket) {
+        naviKlikket = false;
+        selectVisited();
+        return;
+    }
+    if (urlform) {
+        QListWidget *list = urlform->urlListe;
+        if (list->count() == 0 || urlIndex >= list->count() - 1) {
+            list->addItem(name);
+            urlIndex = list->count() - 1;
+        } else {
+            urlIndex = qMax(urlIndex + 1, 0);
+            list->insertItem(urlIndex, name);
+        }
+        selectVisited();
+    }
+    Edit->setText(name);
+}
+
+void Tinfoform::selectVisited()
+{
+    if (urlform && urlIndex >= 0 && urlIndex < urlform->urlListe->count())
+        urlform->urlListe->setCurrentRow(urlIndex);
+}
+
+bool Tinfoform::gyldigUrl(const QString &url)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    return u.isValid() && !u.isRelative() && !u.scheme().isEmpty();
+}
+
+void Tinfoform::dokumentMusOver(const QString &url)
+{
+    if (htmlDoc.isEmpty())
+        return;
+    infobar->clearMessage();
+    globalUrl.clear();
+    if (url.isEmpty() || !gyldigUrl(url))
+        return;
+    globalUrl = url;
+    infobar->showMessage(QUrl(url).toDisplayString(QUrl::PreferLocalFile));
+}
+
+bool Tinfoform::WebNewWindow2()
+{
+    if (globalUrl.isEmpty())
+        return false;
+    // after the request has returned: the browser is in the middle of it now
+    const QUrl target(globalUrl);
+    QTimer::singleShot(0, this, [this, target] { navigate(target); });
+    return true;
+}
