@@ -72,6 +72,18 @@ QIcon themed(const char *name, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
 }
 
+// An icon button on a tool bar, with its hint.
+QToolButton *toolKnap(QToolBar *bar, const char *objectName, const QIcon &icon, const QString &hint)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setIcon(icon);
+    b->setStatusTip(hint);
+    b->setToolTip(hint);
+    bar->addWidget(b);
+    return b;
+}
+
 // The tree's pictures, by picture number.
 QList<QIcon> strukturImage()
 {
@@ -106,20 +118,12 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
     leftPanel->setMinimumWidth(160);
     htmlBar = new QToolBar(leftPanel);
     htmlBar->setObjectName(QStringLiteral("htmlBar"));
-    expandKnap = new QToolButton(htmlBar);
-    expandKnap->setObjectName(QStringLiteral("expandKnap"));
-    expandKnap->setIcon(themed("list-add", QStyle::SP_TitleBarUnshadeButton));
-    expandKnap->setStatusTip(QStringLiteral("Udfold struktur"));
-    expandKnap->setToolTip(expandKnap->statusTip());
+    expandKnap = toolKnap(htmlBar, "expandKnap", themed("list-add", QStyle::SP_TitleBarUnshadeButton),
+                          QStringLiteral("Udfold struktur"));
     connect(expandKnap, &QToolButton::clicked, this, &Tinfoform::expandKnapClick);
-    htmlBar->addWidget(expandKnap);
-    collapseKnap = new QToolButton(htmlBar);
-    collapseKnap->setObjectName(QStringLiteral("collapseKnap"));
-    collapseKnap->setIcon(themed("list-remove", QStyle::SP_TitleBarShadeButton));
-    collapseKnap->setStatusTip(QStringLiteral("Sammenfold struktur"));
-    collapseKnap->setToolTip(collapseKnap->statusTip());
+    collapseKnap = toolKnap(htmlBar, "collapseKnap", themed("list-remove", QStyle::SP_TitleBarShadeButton),
+                            QStringLiteral("Sammenfold struktur"));
     connect(collapseKnap, &QToolButton::clicked, this, &Tinfoform::collapseKnapClick);
-    htmlBar->addWidget(collapseKnap);
 
     Struktur = new TStruktur(leftPanel);
     Struktur->setObjectName(QStringLiteral("Struktur"));
@@ -139,28 +143,26 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
     NavigateBar = new QToolBar(rightPanel);
     NavigateBar->setObjectName(QStringLiteral("NavigateBar"));
 
-    Ago = new Action(this, QStringLiteral("Ago"), QStringLiteral("Opdater/Gå"), QStringLiteral("Opdater/Gå"));
-    Ago->setIcon(themed("view-refresh", QStyle::SP_BrowserReload));
-    Ago->setRule([this] { return !Edit->text().isEmpty(); });
-    Ago->setHandler([this] { AgoExecute(); });
-    Afirst = new Action(this, QStringLiteral("Afirst"), QStringLiteral("Gå til første"), QStringLiteral("Gå til første"));
-    Afirst->setIcon(themed("go-first", QStyle::SP_MediaSkipBackward));
-    Afirst->setRule([this] { return urlform && urlform->urlListe->count() >= 2 && urlIndex > 0; });
-    Afirst->setHandler([this] { AfirstExecute(); });
-    Aback = new Action(this, QStringLiteral("Aback"), QStringLiteral("Tilbage"), QStringLiteral("Tilbage"));
-    Aback->setIcon(themed("go-previous", QStyle::SP_ArrowBack));
-    Aback->setRule([this] { return urlIndex > 0; });
-    Aback->setHandler([this] { AbackExecute(); });
-    Aforward = new Action(this, QStringLiteral("Aforward"), QStringLiteral("Frem"), QStringLiteral("Frem"));
-    Aforward->setIcon(themed("go-next", QStyle::SP_ArrowForward));
-    Aforward->setRule([this] { return urlform && urlIndex < urlform->urlListe->count() - 1; });
-    Aforward->setHandler([this] { AforwardExecute(); });
-    Alast = new Action(this, QStringLiteral("Alast"), QStringLiteral("Gå til sidste"), QStringLiteral("Gå til sidste"));
-    Alast->setIcon(themed("go-last", QStyle::SP_MediaSkipForward));
-    Alast->setRule([this] {
-        return urlform && urlform->urlListe->count() >= 2 && urlIndex < urlform->urlListe->count() - 1;
-    });
-    Alast->setHandler([this] { AlastExecute(); });
+    // the hints are the captions: the tool bar shows the icons
+    auto navAction = [this](const char *name, const QString &hint, const QIcon &icon, std::function<bool()> rule,
+                            std::function<void()> handler) {
+        auto *a = new Action(this, QString::fromLatin1(name), hint, hint);
+        a->setIcon(icon);
+        a->setRule(std::move(rule));
+        a->setHandler(std::move(handler));
+        return a;
+    };
+    auto count = [] { return urlform ? urlform->urlListe->count() : 0; };
+    Ago = navAction("Ago", QStringLiteral("Opdater/Gå"), themed("view-refresh", QStyle::SP_BrowserReload),
+                    [this] { return !Edit->text().isEmpty(); }, [this] { AgoExecute(); });
+    Afirst = navAction("Afirst", QStringLiteral("Gå til første"), themed("go-first", QStyle::SP_MediaSkipBackward),
+                       [this, count] { return count() >= 2 && urlIndex > 0; }, [this] { AfirstExecute(); });
+    Aback = navAction("Aback", QStringLiteral("Tilbage"), themed("go-previous", QStyle::SP_ArrowBack),
+                      [this] { return urlIndex > 0; }, [this] { AbackExecute(); });
+    Aforward = navAction("Aforward", QStringLiteral("Frem"), themed("go-next", QStyle::SP_ArrowForward),
+                         [this, count] { return urlIndex < count() - 1; }, [this] { AforwardExecute(); });
+    Alast = navAction("Alast", QStringLiteral("Gå til sidste"), themed("go-last", QStyle::SP_MediaSkipForward),
+                      [this, count] { return count() >= 2 && urlIndex < count() - 1; }, [this] { AlastExecute(); });
     for (Action *a : {Ago, Afirst, Aback, Aforward, Alast})
         addAction(a);
 
@@ -173,11 +175,8 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
     Edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     NavigateBar->addWidget(Edit);
     NavigateBar->addAction(Ago);
-    urlListeKnap = new QToolButton(NavigateBar);
-    urlListeKnap->setObjectName(QStringLiteral("urlListeKnap"));
-    urlListeKnap->setIcon(themed("view-list-details", QStyle::SP_FileDialogListView));
-    urlListeKnap->setStatusTip(QStringLiteral("Åben urllisten"));
-    urlListeKnap->setToolTip(urlListeKnap->statusTip());
+    urlListeKnap = toolKnap(NavigateBar, "urlListeKnap", themed("view-list-details", QStyle::SP_FileDialogListView),
+                            QStringLiteral("Åben urllisten"));
     connect(urlListeKnap, &QToolButton::clicked, this, [] {
         if (urlform) {
             urlform->show();
@@ -185,7 +184,6 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
             urlform->activateWindow();
         }
     });
-    NavigateBar->addWidget(urlListeKnap);
 
     m_rightLayout = new QVBoxLayout(rightPanel);
     m_rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -397,28 +395,27 @@ void Tinfoform::AgoExecute()
 
 void Tinfoform::AfirstExecute()
 {
-    urlIndex = 0;
-    naviKlikket = true;
-    navigate(Struktur->Infomappe() + urlform->urlListe->item(urlIndex)->text());
+    visitedAt(0);
 }
 
 void Tinfoform::AbackExecute()
 {
-    urlIndex = qMax(urlIndex - 1, 0);
-    naviKlikket = true;
-    navigate(Struktur->Infomappe() + urlform->urlListe->item(urlIndex)->text());
+    visitedAt(qMax(urlIndex - 1, 0));
 }
 
 void Tinfoform::AforwardExecute()
 {
-    urlIndex = qMin(urlIndex + 1, urlform->urlListe->count() - 1);
-    naviKlikket = true;
-    navigate(Struktur->Infomappe() + urlform->urlListe->item(urlIndex)->text());
+    visitedAt(qMin(urlIndex + 1, urlform->urlListe->count() - 1));
 }
 
 void Tinfoform::AlastExecute()
 {
-    urlIndex = urlform->urlListe->count() - 1;
+    visitedAt(urlform->urlListe->count() - 1);
+}
+
+void Tinfoform::visitedAt(int index)
+{
+    urlIndex = index;
     naviKlikket = true;
     navigate(Struktur->Infomappe() + urlform->urlListe->item(urlIndex)->text());
 }
@@ -466,11 +463,10 @@ void Tinfoform::WebDocumentComplete(const QUrl &url)
     if (name.isEmpty())
         return;
     if (naviKlikket) {
+        // a page of the history: shown where it stands
         naviKlikket = false;
         selectVisited();
-        return;
-    }
-    if (urlform) {
+    } else if (urlform) {
         QListWidget *list = urlform->urlListe;
         if (list->count() == 0 || urlIndex >= list->count() - 1) {
             list->addItem(name);

@@ -87,6 +87,9 @@ public:
     // Returns whether the request was taken.
     bool WebNewWindow2();
 
+    // Shows the visited list's entry at `index` and makes it the current
+    // position, without recording it again.
+    void visitedAt(int index);
     // Shows a file of the structure, or any address, in the browser.
     void navigate(const QString &path);
     void navigate(const QUrl &url);

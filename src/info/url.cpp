@@ -3,7 +3,6 @@
 #include "MAIN.h"
 #include "actions.h"
 #include "dialogs.h"
-#include "Struktur.h"
 #include "information.h"
 #include "intsettings.h"
 
@@ -163,9 +162,7 @@ void Turlform::urlListeDblClick()
     QListWidgetItem *item = urlListe->currentItem();
     if (!item || !item->isSelected() || !infoform)
         return;
-    infoform->urlIndex = urlListe->row(item);
-    infoform->naviKlikket = true;
-    infoform->navigate(infoform->Struktur->Infomappe() + item->text());
+    infoform->visitedAt(urlListe->row(item));
 }
 
 bool Turlform::event(QEvent *event)
