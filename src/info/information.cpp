@@ -228,6 +228,12 @@ void Tinfoform::FormCreate()
     strukturnavn = QStringLiteral("Tvillo.txt");
     strukturdir = mainform ? mainform->strukturDir : QString();
     optFilnavn = (mainform ? mainform->optDir : QString()) + QStringLiteral("information.txt");
+    // without settings the window opens over the main window
+    if (mainform) {
+        QRect r(QPoint(), size());
+        r.moveCenter(mainform->geometry().center());
+        move(r.topLeft());
+    }
     // a damaged settings file is reported; the window still gets its help
     hentOpt();
     opstart = true;
@@ -236,11 +242,11 @@ void Tinfoform::FormCreate()
 
 void Tinfoform::hentOpt()
 {
-    QRect g = geometry();
+    QPoint p = pos();
     const platform::Status s = readIntSettings(optFilnavn, 5, [&](int line, int value) {
         switch (line) {
-        case 0: g.moveTop(value); move(g.topLeft()); break;
-        case 1: g.moveLeft(value); move(g.topLeft()); break;
+        case 0: p.setY(value); move(p); break;
+        case 1: p.setX(value); move(p); break;
         case 2: resize(value, height()); break;
         case 3: resize(width(), value); break;
         case 4: m_leftWidth = qMax(value, leftPanel->minimumWidth()); break;

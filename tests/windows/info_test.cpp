@@ -526,6 +526,20 @@ private Q_SLOTS:
         urlform = keepUrl;
         QFile::remove(infoFile);
         QFile::remove(urlFile);
+
+        // a damaged help structure is reported with its reason
+        const QString data = mainform->strukturDir + QStringLiteral("/Tvillo/data.txt");
+        QStringList lines;
+        QVERIFY(platform::readLines(data, lines).ok());
+        QVERIFY(platform::writeLines(data, {QStringLiteral("2Velkommen"), QStringLiteral("Kom i gang")}).ok());
+        {
+            Tinfoform other;
+            QCOMPARE(r.messages.size(), 3);
+            QVERIFY2(r.messages[2].contains(QStringLiteral("Linje 2 i datafilen")), qPrintable(r.messages[2]));
+            QCOMPARE(other.windowTitle(), QStringLiteral("Tvillo.txt"));
+        }
+        infoform = keepInfo;
+        QVERIFY(platform::writeLines(data, lines).ok());
     }
 
     void mainWindowClosingWritesTheHelpSettings()
