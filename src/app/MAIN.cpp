@@ -1,17 +1,33 @@
 #include "MAIN.h"
 
+#include "actions.h"
 #include "designs.h"
+#include "desktop.h"
 #include "dialogs.h"
 #include "fs.h"
+#include "icons.h"
 #include "information.h"
 #include "system.h"
 #include "textfile.h"
+#include "win.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Tmainform *mainform = nullptr;
 
@@ -23,6 +39,26 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Captions that differ only in the case of A to Z are the same; æ, ø and å
+// and every other letter must match exactly.
+bool sameTextAZ(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x = char16_t(x - 32);
+        if (y >= u'a' && y <= u'z')
+            y = char16_t(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+QMdiSubWindow *frameOf(Twinform *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); }
+
 } // namespace
 
 Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
@@ -30,21 +66,185 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     mainform = this;
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(QStringLiteral("Tvillo"));
+    setMinimumSize(756, 415);
+    makeActions();
+    makeControls();
+    FormCreate();
+}
 
+void Tmainform::makeActions()
+{
+    aProfilNew = new Action(this, QStringLiteral("aProfilNew"), QStringLiteral("Ny profil"),
+                            QStringLiteral("Opret en helt ny profil: Ctrl+N"), QKeySequence(QStringLiteral("Ctrl+N")));
+    aProfilNew->setIcon(appIcon(QStringLiteral("ny-profil")));
+    aProfilNew->setHandler([this] { aProfilNewExecute(); });
+
+    aProfilOpen = new Action(this, QStringLiteral("aProfilOpen"), QStringLiteral("Vælg profil"),
+                             QStringLiteral("Vælg profil til backup eller redigering: Ctrl+V"),
+                             QKeySequence(QStringLiteral("Ctrl+V")));
+    aProfilOpen->setIcon(appIcon(QStringLiteral("vaelg-profil")));
+    aProfilOpen->setHandler([this] { aProfilOpenExecute(); });
+    aProfilOpen->setRule([this] { return aProfilOpenUpdate(); });
+
+    Action1 = new Action(this, QStringLiteral("Action1"), QStringLiteral("Tøm papirkurv"),
+                         QStringLiteral("Tøm papirkurven på drev C"));
+    Action1->setIcon(appIcon(QStringLiteral("papirkurv")));
+    Action1->setHandler([this] { Action1Execute(); });
+    Action1->setRule([this] { return Action1Update(); });
+
+    auto windowAction = [this](const char *name, const char *caption, const char *hint, const char *icon) {
+        auto *a = new Action(this, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint));
+        a->setIcon(appIcon(QLatin1String(icon)));
+        a->setRule([this] { return !profileWindows().isEmpty(); });
+        return a;
+    };
+    WindowCascade1 = windowAction("WindowCascade1", "Arranger", "Arranger på stribe", "arranger-stribe");
+    WindowCascade1->setHandler([this] { cascade(); });
+    WindowTileHorizontal1 = windowAction("WindowTileHorizontal1", "Arranger", "Arranger horisontalt",
+                                         "arranger-horisontalt");
+    WindowTileHorizontal1->setHandler([this] { tileHorizontal(); });
+    WindowTileVertical1 = windowAction("WindowTileVertical1", "Arranger", "Arranger vertikalt", "arranger-vertikalt");
+    WindowTileVertical1->setHandler([this] { tileVertical(); });
+    WindowClose1 = windowAction("WindowClose1", "Luk", "Luk aktuelle", "luk");
+    WindowClose1->setHandler([this] {
+        if (Twinform *w = activeProfileWindow())
+            frameOf(w)->close();
+    });
+
+    aKordal = new Action(this, QStringLiteral("aKordal"), QLatin1String(kHjemmesideTekst),
+                         QStringLiteral("Besøg hjemmesiden"));
+    aKordal->setIcon(appIcon(QStringLiteral("hjemmeside")));
+    aKordal->setHandler([this] { aKordalExecute(); });
+
+    for (Action *a : {aProfilNew, aProfilOpen, Action1, WindowCascade1, WindowTileHorizontal1, WindowTileVertical1,
+                      WindowClose1, aKordal})
+        addAction(a);
+}
+
+void Tmainform::makeControls()
+{
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    chSlet = new QCheckBox(QStringLiteral("Slet til papirkurv"), central);
+    layout->setSpacing(0);
+
+    topPanel = new QWidget(central);
+    topPanel->setObjectName(QStringLiteral("topPanel"));
+    topPanel->setMinimumHeight(32);
+    auto *top = new QHBoxLayout(topPanel);
+    top->setContentsMargins(2, 1, 4, 1);
+    top->setSpacing(4);
+
+    mainbar = new QToolBar(topPanel);
+    mainbar->setObjectName(QStringLiteral("mainbar"));
+    // 200 wide, or wider where the style's buttons need it: none may fall into the overflow
+    mainbar->setMinimumWidth(200);
+    mainbar->setIconSize(QSize(16, 16));
+    mainbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    mainbar->setMovable(false);
+    mainbar->setFloatable(false);
+
+    infoKnap = new QToolButton(mainbar);
+    infoKnap->setObjectName(QStringLiteral("infoKnap"));
+    infoKnap->setIcon(appIcon(QStringLiteral("information")));
+    infoKnap->setStatusTip(QStringLiteral("Information"));
+    infoKnap->setToolTip(infoKnap->statusTip());
+    infoKnap->setAutoRaise(true);
+    connect(infoKnap, &QToolButton::clicked, this, [this] { infoKnapClick(); });
+    mainbar->addWidget(infoKnap);
+    mainbar->addSeparator();
+
+    mainbar->addAction(Action1);
+    delPapirkurvButton = qobject_cast<QToolButton *>(mainbar->widgetForAction(Action1));
+    delPapirkurvButton->setObjectName(QStringLiteral("delPapirkurvButton"));
+
+    profilOptKnap = new QToolButton(mainbar);
+    profilOptKnap->setObjectName(QStringLiteral("profilOptKnap"));
+    profilOptKnap->setIcon(appIcon(QStringLiteral("egenskaber")));
+    profilOptKnap->setStatusTip(QStringLiteral("Egenskaber"));
+    profilOptKnap->setToolTip(profilOptKnap->statusTip());
+    profilOptKnap->setAutoRaise(true);
+    connect(profilOptKnap, &QToolButton::clicked, this, [this] { profilOptKnapClick(); });
+    onRightRelease(profilOptKnap, [this] { profilOptKnapMouseUp(); });
+    mainbar->addWidget(profilOptKnap);
+    mainbar->addSeparator();
+
+    for (Action *a : {WindowCascade1, WindowTileHorizontal1, WindowTileVertical1}) {
+        mainbar->addAction(a);
+        mainbar->widgetForAction(a)->setObjectName(a->objectName() + QStringLiteral("Knap"));
+    }
+    mainbar->addSeparator();
+    mainbar->addAction(WindowClose1);
+    mainbar->widgetForAction(WindowClose1)->setObjectName(QStringLiteral("WindowClose1Knap"));
+    for (QToolButton *b : mainbar->findChildren<QToolButton *>())
+        b->setMinimumSize(24, 27);
+    top->addWidget(mainbar);
+
+    auto mainButton = [this](const char *name, Action *a) {
+        auto *b = new QPushButton(topPanel);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumSize(87, 30);
+        b->setCursor(Qt::PointingHandCursor);
+        bindButton(b, a);
+        return b;
+    };
+    profilNewKnap = mainButton("profilNewKnap", aProfilNew);
+    onRightRelease(profilNewKnap, [this] { profilNewKnapMouseUp(); });
+    profilOpenKnap = mainButton("profilOpenKnap", aProfilOpen);
+    onRightRelease(profilOpenKnap, [this] { profilOpenKnapMouseUp(); });
+    top->addWidget(profilNewKnap);
+    top->addWidget(profilOpenKnap);
+    top->addStretch(1);
+
+    chSlet = new QCheckBox(QStringLiteral("Slet til papirkurv"), topPanel);
     chSlet->setObjectName(QStringLiteral("chSlet"));
+    chSlet->setMinimumWidth(105);
     chSlet->setStatusTip(QStringLiteral("Hvis ikke afkrydset slettes elementerne permanent"));
     chSlet->setToolTip(chSlet->statusTip());
-    layout->addWidget(chSlet);
+    top->addWidget(chSlet);
+
+    ProgressBar = new QProgressBar(topPanel);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setFixedWidth(164);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    top->addWidget(ProgressBar);
+    layout->addWidget(topPanel);
+
+    tc = new QTabBar(central);
+    tc->setObjectName(QStringLiteral("tc"));
+    tc->setMinimumHeight(25);
+    tc->setExpanding(false);
+    tc->setDocumentMode(true);
+    tc->setDrawBase(true);
+    connect(tc, &QTabBar::currentChanged, this, [this] { tcChange(); });
+    layout->addWidget(tc);
+
     mdi = new QMdiArea(central);
     mdi->setObjectName(QStringLiteral("mdi"));
+    mdi->setBackground(palette().brush(QPalette::Dark));
+    connect(mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+        if (auto *w = sub ? qobject_cast<Twinform *>(sub->widget()) : nullptr)
+            w->FormActivate();
+    });
     layout->addWidget(mdi, 1);
     setCentralWidget(central);
 
-    FormCreate();
+    infobar = new QStatusBar(this);
+    infobar->setObjectName(QStringLiteral("infobar"));
+    // no thumbnail buttons on Linux: the home page lives down here instead
+    kordalKnap = new QToolButton(infobar);
+    kordalKnap->setObjectName(QStringLiteral("kordalKnap"));
+    kordalKnap->setDefaultAction(aKordal);
+    kordalKnap->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    kordalKnap->setAutoRaise(true);
+    kordalKnap->setCursor(Qt::PointingHandCursor);
+    infobar->addPermanentWidget(kordalKnap);
+    setStatusBar(infobar);
+
+    PUdrevene = new QMenu(this);
+    PUdrevene->setObjectName(QStringLiteral("PUdrevene"));
 }
 
 Tmainform::~Tmainform()
@@ -149,8 +349,192 @@ void Tmainform::gemOpt()
 
 void Tmainform::Information(const QString &S)
 {
+    Q_EMIT informationRequested(S);
     if (infoform)
         infoform->goToInfo(S);
+}
+
+void Tmainform::beforeHandling()
+{
+    QApplication::processEvents();
+}
+
+QList<Twinform *> Tmainform::profileWindows() const
+{
+    QList<Twinform *> wins;
+    const QList<QMdiSubWindow *> subs = mdi->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        if (auto *w = qobject_cast<Twinform *>((*it)->widget()))
+            wins.append(w);
+    }
+    return wins;
+}
+
+Twinform *Tmainform::activeProfileWindow() const
+{
+    QMdiSubWindow *sub = mdi->currentSubWindow();
+    return sub ? qobject_cast<Twinform *>(sub->widget()) : nullptr;
+}
+
+QString Tmainform::tabCaption(int i) const
+{
+    return tc->tabData(i).toString();
+}
+
+void Tmainform::bringToFront(Twinform *win)
+{
+    QMdiSubWindow *sub = frameOf(win);
+    if (sub->isMinimized())
+        sub->showNormal();
+    mdi->setActiveSubWindow(sub);
+}
+
+void Tmainform::newWin(const QString &Name)
+{
+    for (Twinform *w : profileWindows()) {
+        if (w->windowTitle() == Name) {
+            bringToFront(w);
+            SetTCindex();
+            return;
+        }
+    }
+    profilNew = Name;
+    auto *win = new Twinform;
+    QMdiSubWindow *sub = mdi->addSubWindow(win);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    mdi->setActiveSubWindow(sub);
+    InsertTab();
+    SetTCindex();
+}
+
+void Tmainform::InsertTab()
+{
+    Twinform *w = activeProfileWindow();
+    if (!w)
+        return;
+    const QString caption = w->windowTitle();
+    const QSignalBlocker quiet(tc);
+    QString shown = caption;
+    const int i = tc->addTab(shown.replace(u'&', QStringLiteral("&&")));
+    tc->setTabData(i, caption);
+}
+
+void Tmainform::SetTCindex()
+{
+    const QList<Twinform *> wins = profileWindows();
+    Twinform *w = activeProfileWindow();
+    if (wins.isEmpty() || tc->count() == 0 || !w)
+        return;
+    const QString caption = w->windowTitle();
+    for (int i = 0; i < wins.size(); ++i) {
+        if (i < tc->count() && tabCaption(i) == caption) {
+            const QSignalBlocker quiet(tc);
+            tc->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void Tmainform::tcChange()
+{
+    const QString caption = tabCaption(tc->currentIndex());
+    for (Twinform *w : profileWindows()) {
+        if (w->windowTitle() == caption)
+            bringToFront(w);
+    }
+}
+
+void Tmainform::CloseTab(const QString &aCaption)
+{
+    for (int i = 0; i < tc->count(); ++i) {
+        if (tabCaption(i) == aCaption) {
+            const QSignalBlocker quiet(tc);
+            tc->removeTab(i);
+            return;
+        }
+    }
+}
+
+void Tmainform::CloseWin(const QString &aCaption)
+{
+    for (Twinform *w : profileWindows()) {
+        if (sameTextAZ(w->windowTitle(), aCaption)) {
+            frameOf(w)->close();
+            return;
+        }
+    }
+}
+
+void Tmainform::cascade()
+{
+    mdi->cascadeSubWindows();
+}
+
+void Tmainform::tileHorizontal() { tile(Qt::Vertical); }
+
+void Tmainform::tileVertical() { tile(Qt::Horizontal); }
+
+// Horizontal tiling stacks the windows one above the other, vertical tiling
+// puts them side by side; minimised windows keep their place.
+void Tmainform::tile(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow *> subs;
+    for (Twinform *w : profileWindows()) {
+        if (!frameOf(w)->isMinimized())
+            subs.append(frameOf(w));
+    }
+    if (subs.isEmpty())
+        return;
+    const QRect area = mdi->viewport()->rect();
+    const int n = int(subs.size());
+    const int whole = orientation == Qt::Vertical ? area.height() : area.width();
+    int at = 0;
+    for (int i = 0; i < n; ++i) {
+        const int part = whole / n + (i < whole % n ? 1 : 0);
+        QMdiSubWindow *sub = subs[i];
+        if (sub->isMaximized())
+            sub->showNormal();
+        sub->setGeometry(orientation == Qt::Vertical ? QRect(0, at, area.width(), part)
+                                                     : QRect(at, 0, part, area.height()));
+        at += part;
+    }
+}
+
+void Tmainform::infoKnapClick() { Information(QStringLiteral("Information")); }
+
+void Tmainform::profilNewKnapMouseUp() { Information(QStringLiteral("Ny profil")); }
+
+void Tmainform::profilOpenKnapMouseUp() { Information(QStringLiteral("Vælg profil")); }
+
+void Tmainform::profilOptKnapMouseUp() { Information(QStringLiteral("Egenskaber")); }
+
+void Tmainform::Action1Execute()
+{
+    if (Twinform *w = activeProfileWindow())
+        w->emptyPapirkurven();
+}
+
+bool Tmainform::Action1Update() const { return !profileWindows().isEmpty(); }
+
+void Tmainform::aProfilNewExecute() {}
+
+void Tmainform::aProfilOpenExecute() {}
+
+bool Tmainform::aProfilOpenUpdate() const { return profilAntal > 0; }
+
+void Tmainform::profilOptKnapClick() {}
+
+void Tmainform::aKordalExecute()
+{
+    desktop::openWebAddress(QLatin1String(kHjemmeside));
+}
+
+void Tmainform::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && mdi)
+        mdi->setBackground(palette().brush(QPalette::Dark));
+    QMainWindow::changeEvent(event);
 }
 
 void Tmainform::showEvent(QShowEvent *event)
@@ -167,6 +551,13 @@ void Tmainform::FormShow()
 
 void Tmainform::closeEvent(QCloseEvent *event)
 {
+    // a backup still copying would go on without its windows
+    const QList<Twinform *> wins = profileWindows();
+    if (BupAntal > 0 || std::any_of(wins.begin(), wins.end(), [](Twinform *w) { return w->travl(); })) {
+        dialogs::information(QStringLiteral("Tvillo kan ikke lukkes, mens en handling er i gang."), this);
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

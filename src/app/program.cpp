@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "MAIN.h"
+#include "Spm.h"
 #include "information.h"
 #include "url.h"
 
@@ -21,7 +22,10 @@ Tmainform *createWindows()
         destroyWindows();
         return nullptr;
     }
-    // The single windows follow here, in their order; none is shown yet.
+    // The single windows follow in their order; none is shown yet. The profile
+    // editor comes before the question dialog, the profile list and the
+    // options dialog after it.
+    g_windows.emplace_back(new TspmForm);
     g_windows.emplace_back(new Turlform);
     g_windows.emplace_back(new Tinfoform);
     return main;

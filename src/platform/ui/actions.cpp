@@ -4,7 +4,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QMouseEvent>
 #include <QSet>
+#include <QWidget>
 
 namespace {
 
@@ -83,4 +85,38 @@ void bindButton(QAbstractButton *button, Action *action)
     sync();
     QObject::connect(action, &QAction::changed, button, sync);
     QObject::connect(button, &QAbstractButton::clicked, action, [action] { action->execute(); });
+}
+
+namespace {
+
+class RightReleaseFilter : public QObject {
+public:
+    RightReleaseFilter(QWidget *widget, std::function<void()> handler)
+        : QObject(widget), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            auto *w = static_cast<QWidget *>(watched);
+            // released elsewhere after a press here is no release "over" it
+            if (me->button() == Qt::RightButton && w->rect().contains(me->position().toPoint()))
+                m_handler();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void onRightRelease(QWidget *widget, std::function<void()> handler)
+{
+    new RightReleaseFilter(widget, std::move(handler));
 }

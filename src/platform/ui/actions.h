@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QWidget;
 
 // A command of a window: caption, hint, shortcut, what it runs and the rule that
 // enables it. Rules are evaluated whenever the event loop goes idle and once
@@ -38,3 +39,7 @@ private:
 // Shows the action's caption, icon and hint on a button, follows its enabled
 // state, and runs it on click.
 void bindButton(QAbstractButton *button, Action *action);
+
+// Runs `handler` when the right mouse button is released over `widget`. The
+// left button keeps its meaning, and buttons never click on the right one.
+void onRightRelease(QWidget *widget, std::function<void()> handler);

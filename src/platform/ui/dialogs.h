@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,6 +23,11 @@ public:
 
 // Installs a responder in place of the real dialogs; nullptr restores them.
 void setResponder(Responder *responder);
+
+// The program's own question dialog, which `question` shows when it is set
+// (and no responder is); without one a plain message box asks.
+using QuestionDialog = std::function<bool(const QString &text, QWidget *parent)>;
+void setQuestionDialog(QuestionDialog dialog);
 
 // Message box with the single button OK.
 void information(const QString &text, QWidget *parent = nullptr);

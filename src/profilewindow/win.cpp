@@ -1,0 +1,511 @@
+#include "win.h"
+
+#include "MAIN.h"
+#include "actions.h"
+#include "desktop.h"
+#include "dialogs.h"
+#include "fs.h"
+#include "functions.h"
+#include "icons.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// A splitter that asks before every move of its handle, with the left
+// panel's new width, and leaves the panel as it is when refused.
+class AskingSplitter : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+    std::function<bool(int newWidth)> canResize;
+
+protected:
+    QSplitterHandle *createHandle() override { return new Handle(orientation(), this); }
+
+private:
+    class Handle : public QSplitterHandle {
+    public:
+        Handle(Qt::Orientation o, AskingSplitter *parent) : QSplitterHandle(o, parent), m_splitter(parent) {}
+
+    protected:
+        void mousePressEvent(QMouseEvent *e) override
+        {
+            if (e->button() == Qt::LeftButton)
+                m_offset = e->position().toPoint().x();
+            QSplitterHandle::mousePressEvent(e);
+        }
+        void mouseMoveEvent(QMouseEvent *e) override
+        {
+            if (!(e->buttons() & Qt::LeftButton))
+                return;
+            const int pos = m_splitter->mapFromGlobal(e->globalPosition().toPoint()).x() - m_offset;
+            if (m_splitter->canResize && !m_splitter->canResize(pos))
+                return;
+            moveSplitter(pos);
+        }
+
+    private:
+        AskingSplitter *m_splitter;
+        int m_offset = 0;
+    };
+};
+
+QHBoxLayout *row(QVBoxLayout *into)
+{
+    auto *l = new QHBoxLayout;
+    l->setSpacing(4);
+    into->addLayout(l);
+    return l;
+}
+
+QListWidget *checkList(QWidget *parent, const char *name)
+{
+    auto *l = new QListWidget(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    return l;
+}
+
+void setAllChecks(QListWidget *liste, Qt::CheckState state)
+{
+    if (liste->count() == 0)
+        return;
+    // only the marks: the include flags change by the user's own clicks alone
+    const QSignalBlocker quiet(liste);
+    for (int i = 0; i < liste->count(); ++i)
+        liste->item(i)->setCheckState(state);
+}
+
+} // namespace
+
+Twinform::Twinform(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("winform"));
+    setMinimumWidth(746);
+    setWindowIcon(appIcon(QStringLiteral("vaelg-profil")));
+    makeActions();
+    makeControls();
+    FormCreate();
+}
+
+Twinform::~Twinform() = default;
+
+void Twinform::FormCreate()
+{
+    opstart = true;
+    aktionsNo = -1;
+    setWindowTitle(mainform->profilNew);
+    funk = new THandlinger(this);
+    profilNo = mainform->profilNummer;
+}
+
+void Twinform::makeActions()
+{
+    auto make = [this](Action *&a, const char *name, const char *caption, const char *hint, const char *keys,
+                       const char *icon) {
+        a = new Action(this, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint),
+                       QKeySequence(QLatin1String(keys)));
+        a->setIcon(appIcon(QLatin1String(icon)));
+        // every profile window has the same keys: they act in the active one
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    };
+    make(aBackup, "aBackup", "Backup", "Udfører backup af alle filer: Ctrl+B", "Ctrl+B", "backup");
+    make(aGendan, "aGendan", "Gendan", "Kopier filerne tilbage til kildemapperne: Ctrl+K", "Ctrl+K", "gendan");
+    make(aRefresh, "aRefresh", "Opdater", "Genindlæs profilen: Ctrl+Alt+O", "Ctrl+Alt+O", "opdater");
+    make(aBackupKontrol, "aBackupKontrol", "Backupkontrol",
+         "Kontroller om der er filer eller mapper, der ikke er med i backup: Ctrl+Alt+B", "Ctrl+Alt+B",
+         "backupkontrol");
+    make(aGendanKontrol, "aGendanKontrol", "Gendankontrol",
+         "Kontroller om der er filer og mapper i backup, der ikke er i profilkildematerialet: Ctrl+Alt+K",
+         "Ctrl+Alt+K", "gendankontrol");
+    make(aDatoKontrol, "aDatoKontrol", "Datokontrol",
+         "Kontroller filer for forskellig ændringsdato og tid: Ctrl+Alt+D", "Ctrl+Alt+D", "datokontrol");
+    make(aSletFiler, "aSletFiler", "Slet", "Slet alle afkrydsede filer: Alt+Delete", "Alt+Delete", "slet");
+    make(aCheckAlle, "aCheckAlle", "Alle", "Afkryds alle", "", "alle");
+    make(aCheckIngen, "aCheckIngen", "Ingen", "Fjern alle afkrydsninger", "", "ingen");
+    make(aGendanFiler, "aGendanFiler", "Gendan", "Gendan alle filer i listen: Shift+Insert", "Shift+Insert",
+         "gendan");
+    make(aBackupFiler, "aBackupFiler", "Backup", "Udfører backup med alle filer i listen: Alt+Insert", "Alt+Insert",
+         "backup");
+    make(aProfilAlle, "aProfilAlle", "", "Afkryds alle mapper i listen", "", "alle");
+    make(aProfilIngen, "aProfilIngen", "", "Fravælg alle", "", "ingen");
+    make(aMappevalg, "aMappevalg", "", "Vælg mappe til ren kopiering: Ctrl+M", "Ctrl+M", "mappevalg");
+    make(aKopierMapper, "aKopierMapper", "",
+         "Udfør ren kopiering af valgte mapper til valgte destignation: Ctrl+C", "Ctrl+C", "kopier");
+    make(aProfilMappe, "aProfilMappe", "", "Sæt profilens oprindelige destignation: Ctrl+Alt+M", "Ctrl+Alt+M",
+         "destination");
+    make(VismappeLeft, "VismappeLeft", "Vis mappe", "", "", "vis-mappe");
+    make(VismappeRight, "VismappeRight", "Vis mappe", "Åben valgte mappe i Stifinder", "", "vis-mappe");
+
+    aBackup->setHandler([this] { aBackupExecute(); });
+    aGendan->setHandler([this] { aGendanExecute(); });
+    aRefresh->setHandler([this] { visProfil(); });
+    aBackupKontrol->setHandler([this] { aBackupKontrolExecute(); });
+    aGendanKontrol->setHandler([this] { aGendanKontrolExecute(); });
+    aDatoKontrol->setHandler([this] { aDatoKontrolExecute(); });
+    aSletFiler->setHandler([this] { aSletFilerExecute(); });
+    aCheckAlle->setHandler([this] { afkrydsAlle(filliste); });
+    aCheckIngen->setHandler([this] { afkrydsIngen(filliste); });
+    aGendanFiler->setHandler([this] { aGendanFilerExecute(); });
+    aBackupFiler->setHandler([this] { aBackupFilerExecute(); });
+    aProfilAlle->setHandler([this] { afkrydsAlle(mappeliste); });
+    aProfilIngen->setHandler([this] { afkrydsIngen(mappeliste); });
+    aMappevalg->setHandler([this] { aMappevalgExecute(); });
+    aKopierMapper->setHandler([this] { aKopierMapperExecute(); });
+    aProfilMappe->setHandler([this] { aProfilMappeExecute(); });
+    VismappeLeft->setHandler([this] { VismappeLeftClick(); });
+    VismappeRight->setHandler([this] { VismappeRightClick(); });
+
+    // the long actions stay apart across all profile windows
+    for (Action *a : {aBackup, aGendan, aBackupKontrol, aGendanKontrol, aDatoKontrol, aMappevalg, aKopierMapper})
+        a->setRule([] { return mainform->BupAntal == 0; });
+    for (Action *a : {aSletFiler, aCheckAlle, aCheckIngen})
+        a->setRule([this] { return filliste->count() > 0; });
+    aGendanFiler->setRule([this] { return filliste->count() > 0 && aktionsNo == 1; });
+    aBackupFiler->setRule([this] { return filliste->count() > 0 && (aktionsNo == 0 || aktionsNo == 2); });
+    for (Action *a : {aProfilAlle, aProfilIngen})
+        a->setRule([this] { return mappeliste->count() > 0; });
+}
+
+void Twinform::makeControls()
+{
+    auto button = [](QWidget *parent, QPushButton *&b, const char *name, Action *a, bool hand) {
+        b = new QPushButton(parent);
+        b->setObjectName(QLatin1String(name));
+        bindButton(b, a);
+        if (hand)
+            b->setCursor(Qt::PointingHandCursor);
+    };
+    auto toolButton = [](QWidget *parent, QToolButton *&b, const char *name, const char *hint, const char *icon) {
+        b = new QToolButton(parent);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(appIcon(QLatin1String(icon)));
+        b->setStatusTip(QString::fromUtf8(hint));
+        b->setToolTip(b->statusTip());
+    };
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *split = new AskingSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("Splitter1"));
+    split->setChildrenCollapsible(false);
+    split->setOpaqueResize(true);
+    split->canResize = [this](int newWidth) { return leftPanelCanResize(newWidth); };
+    Splitter1 = split;
+    outer->addWidget(Splitter1);
+
+    leftPanel = new QWidget(Splitter1);
+    leftPanel->setObjectName(QStringLiteral("leftPanel"));
+    leftPanel->setMinimumWidth(380);
+    auto *left = new QVBoxLayout(leftPanel);
+    left->setContentsMargins(4, 4, 2, 4);
+    QHBoxLayout *top = row(left);
+    toolButton(leftPanel, infoKnap, "infoKnap", "Information", "information");
+    toolButton(leftPanel, openDestButton, "openDestButton", "Åben destination i Stifinder", "vis-mappe");
+    connect(infoKnap, &QToolButton::clicked, this, [this] { infoKnapClick(); });
+    connect(openDestButton, &QToolButton::clicked, this, [this] { openDestButtonClick(); });
+    button(leftPanel, gendanKontrolKnap, "gendanKontrolKnap", aGendanKontrol, true);
+    button(leftPanel, backupKontrolKnap, "backupKontrolKnap", aBackupKontrol, true);
+    button(leftPanel, datoKontrolKnap, "datoKontrolKnap", aDatoKontrol, true);
+    for (QWidget *w : std::initializer_list<QWidget *>{infoKnap, openDestButton, gendanKontrolKnap,
+                                                       backupKontrolKnap, datoKontrolKnap})
+        top->addWidget(w);
+    top->addStretch(1);
+    infoLabel = new QLabel(leftPanel);
+    infoLabel->setObjectName(QStringLiteral("infoLabel"));
+    left->addWidget(infoLabel);
+    filliste = checkList(leftPanel, "filliste");
+    left->addWidget(filliste, 1);
+    QHBoxLayout *bottomLeft = row(left);
+    button(leftPanel, Button7, "Button7", aCheckAlle, false);
+    button(leftPanel, Button6, "Button6", aCheckIngen, false);
+    button(leftPanel, Button3, "Button3", aSletFiler, false);
+    button(leftPanel, Button5, "Button5", aGendanFiler, true);
+    button(leftPanel, Button4, "Button4", aBackupFiler, true);
+    bottomLeft->addWidget(Button7);
+    bottomLeft->addWidget(Button6);
+    bottomLeft->addWidget(Button3);
+    bottomLeft->addStretch(1);
+    bottomLeft->addWidget(Button5);
+    bottomLeft->addWidget(Button4);
+
+    rightPanel = new QWidget(Splitter1);
+    rightPanel->setObjectName(QStringLiteral("rightPanel"));
+    rightPanel->setMinimumWidth(330);
+    auto *right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(2, 4, 4, 4);
+    QHBoxLayout *dest = row(right);
+    button(rightPanel, destignationsKnap, "destignationsKnap", aProfilMappe, false);
+    Label1 = new QLabel(QStringLiteral("Destination"), rightPanel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    EditNavn = new QLineEdit(rightPanel);
+    EditNavn->setObjectName(QStringLiteral("EditNavn"));
+    EditNavn->setReadOnly(true);
+    button(rightPanel, mappeKnap, "mappeKnap", aMappevalg, false);
+    button(rightPanel, kopierKnap, "kopierKnap", aKopierMapper, false);
+    dest->addWidget(destignationsKnap);
+    dest->addWidget(Label1);
+    dest->addWidget(EditNavn, 1);
+    dest->addWidget(mappeKnap);
+    dest->addWidget(kopierKnap);
+    mappeliste = checkList(rightPanel, "mappeliste");
+    right->addWidget(mappeliste, 1);
+    QHBoxLayout *bottomRight = row(right);
+    button(rightPanel, Button2, "Button2", aProfilAlle, false);
+    button(rightPanel, Button1, "Button1", aProfilIngen, false);
+    button(rightPanel, readKnap, "readKnap", aRefresh, false);
+    button(rightPanel, gendanKnap, "gendanKnap", aGendan, true);
+    button(rightPanel, backupKnap, "backupKnap", aBackup, true);
+    bottomRight->addWidget(Button2);
+    bottomRight->addWidget(Button1);
+    bottomRight->addWidget(readKnap);
+    bottomRight->addStretch(1);
+    bottomRight->addWidget(gendanKnap);
+    bottomRight->addWidget(backupKnap);
+
+    // the left panel keeps its width when the window grows or shrinks
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    // the frame gives the focus back to the folder list on activation
+    mappeliste->setFocus();
+
+    PuLeft = new QMenu(this);
+    PuLeft->setObjectName(QStringLiteral("PuLeft"));
+    PuLeft->addAction(VismappeLeft);
+    PuRight = new QMenu(this);
+    PuRight->setObjectName(QStringLiteral("PuRight"));
+    PuRight->addAction(VismappeRight);
+    connect(filliste, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PuLeft->popup(filliste->viewport()->mapToGlobal(p)); });
+    connect(mappeliste, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PuRight->popup(mappeliste->viewport()->mapToGlobal(p)); });
+    connect(mappeliste, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { mappelisteClickCheck(item); });
+
+    const std::pair<QList<QPushButton *>, const char *> pages[] = {
+        {{backupKnap, gendanKnap, readKnap}, "Primærfunktioner"},
+        {{backupKontrolKnap, gendanKontrolKnap, datoKontrolKnap, Button3, Button4, Button5}, "Kontrolfunktioner"},
+        {{destignationsKnap, mappeKnap, kopierKnap}, "Kopieringsfunktion"},
+    };
+    for (const auto &[buttons, page] : pages) {
+        const QString side = QString::fromUtf8(page);
+        for (QPushButton *b : buttons)
+            onRightRelease(b, [side] { mainform->Information(side); });
+    }
+}
+
+void Twinform::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown) {
+        FormShow();
+        return;
+    }
+    m_shown = true;
+    const int w = mainform->LeftPanelWidth;
+    Splitter1->setSizes({w, std::max(0, Splitter1->width() - w - Splitter1->handleWidth())});
+    FormShow();
+    // the frame activates a new window before it shows it; the activation
+    // belongs after the first show, as the window expects
+    if (mainform->activeProfileWindow() == this)
+        FormActivate();
+}
+
+void Twinform::FormShow()
+{
+    if (!opstart)
+        return;
+    mainform->SetTCindex();
+    visProfil();
+}
+
+void Twinform::FormActivate()
+{
+    if (!m_shown)
+        return;
+    if (opstart) {
+        opstart = false;
+        return;
+    }
+    mainform->SetTCindex();
+}
+
+void Twinform::closeEvent(QCloseEvent *event)
+{
+    // the running action still works on this window and its engine
+    if (travl()) {
+        dialogs::information(QStringLiteral("Vinduet kan ikke lukkes, mens en handling er i gang."), this);
+        event->ignore();
+        return;
+    }
+    mainform->CloseTab(windowTitle());
+    event->accept();
+}
+
+TProfilRecord *Twinform::profilRecord()
+{
+    TProfilArray &all = mainform->profil;
+    const QString navn = windowTitle();
+    if (profilNo >= 0 && std::size_t(profilNo) < all.size() && all[std::size_t(profilNo)].navn == navn)
+        return &all[std::size_t(profilNo)];
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].navn == navn) {
+            profilNo = int(i);
+            return &all[i];
+        }
+    }
+    return nullptr;
+}
+
+TProfilRecord *Twinform::profilOrReport()
+{
+    TProfilRecord *rec = profilRecord();
+    if (!rec)
+        dialogs::information(QStringLiteral("Profilen \"%1\" findes ikke længere.").arg(windowTitle()), this);
+    return rec;
+}
+
+QString Twinform::backupmappe() const
+{
+    return EditNavn->text() + QDir::separator() + windowTitle();
+}
+
+void Twinform::visProfil()
+{
+    const TProfilRecord *rec = profilOrReport();
+    if (!rec)
+        return;
+    const QSignalBlocker quiet(mappeliste);
+    mappeliste->clear();
+    EditNavn->setText(rec->destignation);
+    for (int i = 0; i < rec->backupMapper.size(); ++i) {
+        auto *item = new QListWidgetItem(rec->backupMapper[i], mappeliste);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(rec->included(i) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void Twinform::mappelisteClickCheck(QListWidgetItem *item)
+{
+    TProfilRecord *rec = profilOrReport();
+    if (!rec)
+        return;
+    int i = mappeliste->row(item);
+    // the record was read again meanwhile: its folder of that name, not its position
+    if (i >= rec->backupMapper.size() || rec->backupMapper[i] != item->text())
+        i = int(rec->backupMapper.indexOf(item->text()));
+    if (i < 0 || std::size_t(i) >= rec->medtag.size())
+        return;
+    rec->medtag[std::size_t(i)] = item->checkState() == Qt::Checked ? 1 : 0;
+}
+
+void Twinform::afkrydsAlle(QListWidget *liste) { setAllChecks(liste, Qt::Checked); }
+
+void Twinform::afkrydsIngen(QListWidget *liste) { setAllChecks(liste, Qt::Unchecked); }
+
+bool Twinform::leftPanelCanResize(int NewWidth)
+{
+    if (NewWidth < 380 || width() - NewWidth < 330)
+        return false;
+    mainform->LeftPanelWidth = leftPanel->width();
+    return true;
+}
+
+void Twinform::visMappe(QListWidget *liste)
+{
+    const QListWidgetItem *item = liste->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    QString path = item->text();
+    if (platform::fileExists(path))
+        path = QFileInfo(path).path();
+    if (platform::directoryExists(path))
+        desktop::openFolder(path);
+}
+
+void Twinform::VismappeLeftClick() { visMappe(filliste); }
+
+void Twinform::VismappeRightClick() { visMappe(mappeliste); }
+
+void Twinform::openDestButtonClick()
+{
+    if (const TProfilRecord *rec = profilOrReport())
+        desktop::openFolder(rec->destignation);
+}
+
+void Twinform::infoKnapClick() { mainform->Information(QStringLiteral("Profiler")); }
+
+void Twinform::aProfilMappeExecute()
+{
+    if (const TProfilRecord *rec = profilOrReport())
+        EditNavn->setText(rec->destignation);
+}
+
+void Twinform::aMappevalgExecute() {}
+
+void Twinform::startHandling()
+{
+    ++mainform->BupAntal;
+    mainform->beforeHandling();
+}
+
+Twinform::Handling::Handling(Twinform *win, bool counted) : m_win(win), m_counted(counted)
+{
+    ++m_win->m_travl;
+    if (m_counted)
+        m_win->startHandling();
+}
+
+Twinform::Handling::~Handling()
+{
+    if (m_counted)
+        --mainform->BupAntal;
+    --m_win->m_travl;
+}
+
+void Twinform::aBackupExecute()
+{
+    if (mainform->BupAntal > 0) {
+        dialogs::information(QStringLiteral("Der kører allerede en backup!"), this);
+        return;
+    }
+    Handling handling(this);
+    udfoerBackup();
+}
+
+void Twinform::aGendanExecute()
+{
+    Handling handling(this);
+    udfoerGendan();
+}
+
+void Twinform::aKopierMapperExecute() { udfoerKopiering(); }
+
+void Twinform::aBackupKontrolExecute() { udfoerKontrol(0); }
+
+void Twinform::aGendanKontrolExecute() { udfoerKontrol(1); }
+
+void Twinform::aDatoKontrolExecute() { udfoerKontrol(2); }
+
+void Twinform::aSletFilerExecute() { sletAfkrydsede(); }
+
+void Twinform::aGendanFilerExecute() { gendanFiler(); }
+
+void Twinform::aBackupFilerExecute() { udfoerBackupFiler(); }
