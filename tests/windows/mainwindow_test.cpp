@@ -231,6 +231,7 @@ private Q_SLOTS:
             QTest::mouseClick(row.b, Qt::RightButton);
             QCOMPARE(pages.size(), 1);
             QCOMPARE(pages.takeFirst().at(0).toString(), QString::fromUtf8(row.page));
+            QCOMPARE(shownHelpPage(), QString::fromUtf8(row.page));
             QCOMPARE(clicked.size(), 0);
         }
         // the left button runs the button and opens no page
@@ -242,6 +243,7 @@ private Q_SLOTS:
         QTest::mouseClick(m->infoKnap, Qt::LeftButton);
         QCOMPARE(pages.size(), 1);
         QCOMPARE(pages.takeFirst().at(0).toString(), QStringLiteral("Information"));
+        QCOMPARE(shownHelpPage(), QStringLiteral("Information"));
     }
 
     void hintsShowInTheStatusBar()
@@ -324,6 +326,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+WINDOWS_TEST_MAIN(MainWindowTest)
 #include "mainwindow_test.moc"
 #include "moc_windows_fixture.cpp"

@@ -389,12 +389,14 @@ private Q_SLOTS:
             }
             QCOMPARE(pages.size(), 1);
             QCOMPARE(pages.takeFirst().at(0).toString(), QString::fromUtf8(row.page));
+            QCOMPARE(shownHelpPage(), QString::fromUtf8(row.page));
         }
         QCOMPARE(backups.size(), 0);
         QCOMPARE(m->BupAntal, 0);
         QTest::mouseClick(w->infoKnap, Qt::LeftButton);
         QCOMPARE(pages.size(), 1);
         QCOMPARE(pages.takeFirst().at(0).toString(), QStringLiteral("Profiler"));
+        QCOMPARE(shownHelpPage(), QStringLiteral("Profiler"));
     }
 
     void windowKeepsItsProfileByName()
@@ -481,6 +483,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ProfileWindowTest)
+WINDOWS_TEST_MAIN(ProfileWindowTest)
 #include "profilewindow_test.moc"
 #include "moc_windows_fixture.cpp"

@@ -2,8 +2,10 @@
 
 // The real windows, shown and active, with profiles that live in memory only.
 #include "MAIN.h"
+#include "Struktur.h"
 #include "actions.h"
 #include "fixtures.h"
+#include "information.h"
 #include "program.h"
 #include "win.h"
 
@@ -99,6 +101,14 @@ inline Twinform *windowOf(const Tmainform *m, const QString &caption)
     return nullptr;
 }
 
+// The help page the information window shows; empty while it is hidden.
+inline QString shownHelpPage()
+{
+    if (!infoform || !infoform->isVisible() || !infoform->Struktur->currentItem())
+        return {};
+    return infoform->Struktur->currentItem()->text(0);
+}
+
 inline QMdiSubWindow *frameOf(Twinform *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); }
 
 // Records the addresses the program hands to the desktop instead of opening them.
@@ -125,3 +135,13 @@ private:
 };
 
 } // namespace windows_fixture
+
+// QTEST_MAIN, with what the help browser needs before the application exists.
+#define WINDOWS_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char **argv)                                                                              \
+    {                                                                                                            \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                              \
+        QApplication app(argc, argv);                                                                            \
+        TestClass test;                                                                                          \
+        return QTest::qExec(&test, argc, argv);                                                                  \
+    }
