@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "MAIN.h"
+#include "progress.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ Tmainform *createWindows()
         return nullptr;
     }
     // The single windows follow here, in their order; none is shown yet.
+    g_windows.emplace_back(new Tprogressform);
     return main;
 }
 
