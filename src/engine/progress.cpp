@@ -196,6 +196,7 @@ void Tprogressform::setSletInfo(const QString &text)
 void Tprogressform::flush()
 {
     m_clock.restart();
+    ++m_updates;
     const Shown &w = m_want;
     Shown &s = m_shown;
     if (w.info != s.info)
@@ -238,5 +239,6 @@ void Tprogressform::showCentered()
     if (area.isValid())
         move(area.center() - QPoint(width() / 2, height() / 2));
     show();
-    raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
 }

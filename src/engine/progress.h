@@ -55,6 +55,8 @@ public:
 
     // Hands the latest values to the controls now.
     void flush();
+    // How often values were handed to the controls.
+    int updates() const { return m_updates; }
     // Shows the window modeless, over the middle of the active window.
     void showCentered();
 
@@ -76,6 +78,7 @@ private:
     Shown m_want;
     Shown m_shown;
     QElapsedTimer m_clock;
+    int m_updates = 0;
 };
 
 extern Tprogressform *progressform;
