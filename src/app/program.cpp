@@ -4,6 +4,7 @@
 #include "Spm.h"
 #include "information.h"
 #include "url.h"
+#include "progress.h"
 
 #include <QApplication>
 
@@ -28,6 +29,7 @@ Tmainform *createWindows()
     g_windows.emplace_back(new TspmForm);
     g_windows.emplace_back(new Turlform);
     g_windows.emplace_back(new Tinfoform);
+    g_windows.emplace_back(new Tprogressform);
     return main;
 }
 

@@ -1,9 +1,9 @@
 #include "functions.h"
 
+#include "copying.h"
 #include "fs.h"
 #include "system.h"
 
-#include <QDir>
 
 TMapper::TMapper(QObject *AOwner) : QObject(AOwner) {}
 
@@ -19,10 +19,14 @@ TVarProp::~TVarProp()
 
 QString TGrundMetoder::getSizeString(int64_t aSize)
 {
-    // the unit goes by the count of decimal digits, the value by powers of 1024
+    return sizeText(aSize, true);
+}
+
+QString TGrundMetoder::sizeText(int64_t aSize, bool withTB)
+{
     const auto d = QString::number(aSize).size();
     long double v = static_cast<long double>(aSize);
-    if (d >= 13)
+    if (withTB && d >= 13)
         return platform::formatNumber(double(v / (1024.0L * 1024 * 1024 * 1024)), 2) + QStringLiteral(" TB");
     if (d >= 10)
         return platform::formatNumber(double(v / (1024.0L * 1024 * 1024)), 2) + QStringLiteral(" GB");
@@ -33,23 +37,14 @@ QString TGrundMetoder::getSizeString(int64_t aSize)
     return platform::formatInteger(aSize) + QStringLiteral(" bytes");
 }
 
-namespace {
-const QChar kSep = QDir::separator();
-bool isRoot(const QString &aDir) { return aDir == QDir::rootPath(); }
-} // namespace
-
 QString TPrehandlinger::getSlutDir(const QString &aDir)
 {
-    if (isRoot(aDir))
-        return aDir;
-    return aDir.mid(aDir.lastIndexOf(kSep) + 1);
+    return work::slutDir(aDir);
 }
 
 QString TPrehandlinger::getPreDir(const QString &aDir)
 {
-    if (isRoot(aDir))
-        return aDir;
-    return aDir.left(aDir.lastIndexOf(kSep) + 1);
+    return work::preDir(aDir);
 }
 
 int64_t THandlinger::getFilSize(const QString &path)

@@ -3,6 +3,8 @@
 // The engine: one object per folder-using window, in that window's `funk`.
 // A chain of ten levels; each level adds one group of operations.
 
+#include "failures.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -14,6 +16,8 @@ class QAction;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
+namespace platform { struct FileId; }
 
 // The engine's folder-changed event: the chosen folder.
 using TonDirectoryChange = std::function<void(const QString &valgtMappe)>;
@@ -90,6 +94,10 @@ public:
     using TVarProp::TVarProp;
     // Display text of a byte count in the user's number format.
     static QString getSizeString(int64_t aSize);
+
+protected:
+    // The unit by the count of decimal digits, the value by powers of 1024.
+    static QString sizeText(int64_t aSize, bool withTB);
 };
 
 // Level 4: the folder trees.
@@ -153,6 +161,27 @@ public:
     static QString getSlutDir(const QString &aDir);
     // The path up to and including its last separator; the root comes back unchanged.
     static QString getPreDir(const QString &aDir);
+
+    // The progress window: prepare it, show it for n folders, reset it, close it.
+    void forberedProgress();
+    void visProgress(int n);
+    void nulstilProgress();
+    void lukProgress();
+
+    // Per-chunk step of a file copy: the per-file bar.
+    void filProgress(int64_t done, int64_t total);
+    // The info line: `tekst`, or when empty what is to be copied.
+    void visKopieringsInfo(const QString &tekst);
+    // Step after each file: counts it and returns the overall percentage.
+    int opdaterProcent(int64_t size);
+    // The overall bar, and with `launcher` the launcher icon, follow the overall percentage.
+    void visTotal(int percent, bool launcher);
+    // The folder counts beside "Indlæste mapper" and on the activity bar.
+    void visMapper(int64_t mapper, int aktiv);
+    static void letQueueRun();
+
+private:
+    bool m_cursorSet = false;
 };
 
 class TFilMappeInfo : public TPrehandlinger {
@@ -168,10 +197,48 @@ public:
     using TFilMappeInfo::TFilMappeInfo;
 
     int32_t antalKopierede = 0;
+    // What the last copy, restore or deletion could not do, each with its reason.
+    work::Failures failures;
 
     // Size of a file in bytes; -1 when it cannot be read.
     static int64_t getFilSize(const QString &path);
 
     // Opens the tree along aDirectory, re-reading each level when opfrisk.
     QString udfoldMappestruktur(const QString &aDirectory, bool opfrisk);
+    // Copies every file of each folder into destDir under the folder's last
+    // name part. 0 when it ran to its end (what failed is in `failures`);
+    // -1 when destDir could not be made, or after an error it has reported.
+    int Backup(const QStringList &aList, const QString &destDir);
+    // Copies the listed files that are missing from the backup (aktionsNummer 0)
+    // or newer than their copy (any other value). aSize: bytes of the listed
+    // files that exist. Result: the number of files copied.
+    int BackupFiler(const QStringList &aList, const QStringList &aFilList, const QString &destDir,
+                    int aktionsNummer, int64_t &aSize);
+    // One file; true when it was copied.
+    bool kopierFil(const QString &sourceName, const QString &destName);
+    // Copies entries of the backup folder back into the source folders; true
+    // when every entry was restored.
+    bool gendanElementer(const QStringList &aBibliste, const QStringList &aFilliste, const QString &aDirectory);
+
+    // The controls; each returns SLfil, refilled.
+    QStringList *BackupKontrol(const QStringList &aList, const QString &destDir);
+    QStringList *DatoKontrol(const QStringList &aList, const QString &destDir);
+    QStringList *Filkontrol(const QStringList &aList, const QStringList &kontrolList, const QString &destDir);
+
+    // Deletes a file (a link itself) into the trash or for good; true when done.
+    bool sletFil(const QString &aFilename, bool toPapirkurv);
+    // Deletes a folder with everything in it; with Confirm the user is asked first.
+    bool sletMappe(QWidget *WindowHandle, const QString &aMappe, bool Confirm, bool toPapirkurv);
+    // Empties the trash; aDrive is kept for callers, the home trash is the one.
+    // 0 when done (or nothing to do), 1 when the user said no, -1 on failure.
+    int EmptyRecycleBin(bool Confirm, const QString &aDrive);
+
+    // The counting pass over one folder.
+    void taelMappe(const QString &mappe);
+    // One copy with the per-file bar; a failure is added to `failures`.
+    bool kopierMedProgress(const QString &source, const QString &dest);
+
+private:
+    // a folder the counting leaves out: the destination, where it lies inside a source
+    const platform::FileId *m_countSkip = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <climits>
@@ -180,6 +181,14 @@ bool pathExists(const QString &path)
     return ::lstat(enc(path).constData(), &st) == 0;
 }
 
+EntryKind entryKind(const QString &path)
+{
+    struct stat st;
+    if (::lstat(enc(path).constData(), &st) != 0)
+        return EntryKind::None;
+    return kindOf(st.st_mode);
+}
+
 Status createDir(const QString &path)
 {
     if (::mkdir(enc(path).constData(), 0777) != 0)
@@ -272,26 +281,31 @@ Status copyFile(const QString &src, const QString &dst, const CopyProgress &prog
 {
     const QByteArray s = enc(src);
     const QByteArray d = enc(dst);
-    struct stat lst;
-    if (::lstat(s.constData(), &lst) != 0)
-        return Status::fromErrno(errno, src);
-    if (S_ISLNK(lst.st_mode))
-        return copyLink(s, d, lst, src);
-    if (S_ISDIR(lst.st_mode))
-        return Status::fromErrno(EISDIR, src);
-    if (!S_ISREG(lst.st_mode))
-        return Status::failure(src + QStringLiteral(": ikke en almindelig fil"));
-
-    Fd in(::open(s.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (in.fd < 0)
-        return Status::fromErrno(errno, src);
+    // O_NONBLOCK: a FIFO must not hang the copy; it is refused below
+    Fd in(::open(s.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (in.fd < 0) {
+        const int err = errno;
+        struct stat lst;
+        if (err == ELOOP && ::lstat(s.constData(), &lst) == 0 && S_ISLNK(lst.st_mode))
+            return copyLink(s, d, lst, src);
+        return Status::fromErrno(err, src);
+    }
     struct stat st;
     if (::fstat(in.fd, &st) != 0)
         return Status::fromErrno(errno, src);
+    if (S_ISDIR(st.st_mode))
+        return Status::fromErrno(EISDIR, src);
+    if (!S_ISREG(st.st_mode))
+        return Status::failure(src + QStringLiteral(": er hverken en fil, en mappe eller et link og kopieres ikke"));
 
     const QByteArray tmp = partialPath(d);
-    ::unlink(tmp.constData());
-    Fd out(::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    Fd out(::open(tmp.constData(), flags, 0600));
+    if (out.fd < 0 && errno == EEXIST) {
+        // left by a copy that was killed
+        ::unlink(tmp.constData());
+        out.fd = ::open(tmp.constData(), flags, 0600);
+    }
     if (out.fd < 0)
         return Status::fromErrno(errno, dst);
 
@@ -311,6 +325,7 @@ Status copyFile(const QString &src, const QString &dst, const CopyProgress &prog
     out.fd = -1;
     if (::close(fd) != 0)
         return fail(Status::fromErrno(errno, dst));
+    // a read-only target is replaced all the same: rename needs only the folder
     if (::rename(tmp.constData(), d.constData()) != 0)
         return fail(Status::fromErrno(errno, dst));
     return {};
@@ -335,6 +350,226 @@ Status copyTree(const QString &src, const QString &dst)
         else if (e.kind == EntryKind::File || e.kind == EntryKind::Symlink)
             s = copyFile(from, to);
         if (!s && first.ok())
+            first = s;
+    }
+    return first;
+}
+
+Status syncFileSystem(const QString &path)
+{
+    Fd fd(::open(enc(path).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
+    if (fd.fd < 0)
+        return Status::fromErrno(errno, path);
+    if (::syncfs(fd.fd) != 0)
+        return Status::fromErrno(errno, path);
+    return {};
+}
+
+bool fileId(const QString &path, FileId &id)
+{
+    struct stat st;
+    if (::stat(enc(path).constData(), &st) != 0)
+        return false;
+    id = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    return true;
+}
+
+Folder::Folder(const QString &path)
+    : m_fd(::open(enc(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+Folder::Folder(const Folder &parent, const QByteArray &name)
+    : m_fd(parent.m_fd < 0 ? -1
+           : ::openat(parent.m_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+{
+}
+
+Folder::~Folder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Folder &Folder::operator=(Folder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+bool Folder::entries(std::vector<RawEntry> &out) const
+{
+    out.clear();
+    if (m_fd < 0)
+        return false;
+    // fdopendir takes the descriptor it is given, and the folder keeps its own
+    const int dup = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dup < 0)
+        return false;
+    DIR *d = ::fdopendir(dup);
+    if (!d) {
+        ::close(dup);
+        return false;
+    }
+    errno = 0;
+    while (struct dirent *e = ::readdir(d)) {
+        const char *nm = e->d_name;
+        if (nm[0] == '.' && (nm[1] == '\0' || (nm[1] == '.' && nm[2] == '\0')))
+            continue;
+        RawEntry entry;
+        entry.name = QByteArray(nm);
+        switch (e->d_type) {
+        case DT_REG: entry.kind = EntryKind::File; break;
+        case DT_DIR: entry.kind = EntryKind::Dir; break;
+        case DT_LNK: entry.kind = EntryKind::Symlink; break;
+        case DT_UNKNOWN: entry.kind = kindOf(entry.name); break;
+        default: entry.kind = EntryKind::Other; break;
+        }
+        if (entry.kind != EntryKind::None)
+            out.push_back(std::move(entry));
+        errno = 0;
+    }
+    const int err = errno;
+    ::closedir(d);
+    return err == 0;
+}
+
+EntryKind Folder::kindOf(const QByteArray &name, std::int64_t *mtimeNs, std::int64_t *size) const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::None;
+    if (mtimeNs)
+        *mtimeNs = ns(st.st_mtim);
+    if (size)
+        *size = S_ISDIR(st.st_mode) ? 0 : std::int64_t(st.st_size);
+    return platform::kindOf(st.st_mode);
+}
+
+bool Folder::id(FileId &out) const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return false;
+    out = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    return true;
+}
+
+namespace {
+
+// Bottom-up under an open folder; a link or a mount point's content is never followed.
+bool removeBelow(int dfd, QString &firstError, const QString &path)
+{
+    DIR *d = ::fdopendir(dfd);
+    if (!d) {
+        firstError = Status::fromErrno(errno, path).reason();
+        ::close(dfd);
+        return false;
+    }
+    bool ok = true;
+    std::vector<QByteArray> names;
+    while (struct dirent *e = ::readdir(d)) {
+        const char *nm = e->d_name;
+        if (nm[0] == '.' && (nm[1] == '\0' || (nm[1] == '.' && nm[2] == '\0')))
+            continue;
+        names.emplace_back(nm);
+    }
+    const int fd = ::dirfd(d);
+    for (const QByteArray &nm : names) {
+        const QString sub = joined(path, QFile::decodeName(nm));
+        if (::unlinkat(fd, nm.constData(), 0) == 0)
+            continue;
+        if (errno == EISDIR || errno == EPERM) {
+            const int subfd = ::openat(fd, nm.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (subfd >= 0) {
+                if (!removeBelow(subfd, firstError, sub))
+                    ok = false;
+                if (::unlinkat(fd, nm.constData(), AT_REMOVEDIR) == 0)
+                    continue;
+            }
+        }
+        if (ok)
+            firstError = Status::fromErrno(errno, sub).reason();
+        ok = false;
+    }
+    ::closedir(d);
+    return ok;
+}
+
+} // namespace
+
+Status removePath(const QString &path)
+{
+    const QByteArray p = enc(path);
+    struct stat st;
+    if (::lstat(p.constData(), &st) != 0)
+        return Status::fromErrno(errno, path);
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlink(p.constData()) != 0)
+            return Status::fromErrno(errno, path);
+        return {};
+    }
+    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Status::fromErrno(errno, path);
+    QString firstError;
+    if (!removeBelow(fd, firstError, path))
+        return Status::failure(firstError);
+    if (::rmdir(p.constData()) != 0)
+        return Status::fromErrno(errno, path);
+    return {};
+}
+
+QString homeTrash()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
+Status moveToTrash(const QString &path)
+{
+    // without a data home Qt 6.4 puts the file in ./files under the working folder
+    if (Status s = forceDirectories(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)); !s)
+        return s;
+    if (!pathExists(path))
+        return Status::fromErrno(ENOENT, path);
+    QFile f(path);
+    if (!f.moveToTrash())
+        return Status::failure(path + QStringLiteral(": kunne ikke lægges i papirkurven (") + f.errorString()
+                               + QStringLiteral(")"));
+    return {};
+}
+
+int trashCount()
+{
+    std::vector<DirEntry> e;
+    if (!listDir(homeTrash() + QStringLiteral("/files"), e))
+        return 0;
+    return int(e.size());
+}
+
+Status emptyTrash()
+{
+    const QString trash = homeTrash();
+    Status first;
+    for (const QString &sub : {QStringLiteral("/files"), QStringLiteral("/info")}) {
+        std::vector<DirEntry> e;
+        if (!listDir(trash + sub, e))
+            continue;
+        for (const DirEntry &x : e) {
+            Status s = x.nameLossy ? Status::failure(joined(trash + sub, x.name) + QStringLiteral(": navnet kan ikke læses"))
+                                   : removePath(joined(trash + sub, x.name));
+            if (!s && first.ok())
+                first = s;
+        }
+    }
+    const QString sizes = trash + QStringLiteral("/directorysizes");
+    if (pathExists(sizes)) {
+        if (Status s = removePath(sizes); !s && first.ok())
             first = s;
     }
     return first;

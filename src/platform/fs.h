@@ -10,7 +10,8 @@
 
 namespace platform {
 
-enum class EntryKind { File, Dir, Symlink, Other };
+// Other is a socket, FIFO or device; None is no entry at all.
+enum class EntryKind { File, Dir, Symlink, Other, None };
 
 struct DirEntry {
     QString name;
@@ -29,6 +30,7 @@ Status listDir(const QString &dir, std::vector<DirEntry> &entries);
 bool fileExists(const QString &path);      // a file (not a folder), links followed
 bool directoryExists(const QString &path); // a folder, links followed
 bool pathExists(const QString &path);      // anything, the link itself counts
+EntryKind entryKind(const QString &path);  // what is there, links not followed
 
 Status createDir(const QString &path);       // the parent must exist
 Status forceDirectories(const QString &path); // with every missing parent
@@ -65,5 +67,61 @@ Status copyFile(const QString &src, const QString &dst, const CopyProgress &prog
 // Copies the files and subfolders of `src` into `dst` (created when missing).
 // Goes on past a failing entry and returns the first failure.
 Status copyTree(const QString &src, const QString &dst);
+
+// Writes what is cached for the file system holding `path` to the disk.
+Status syncFileSystem(const QString &path);
+
+// The identity of a folder, to recognise it under another path. Links followed.
+struct FileId {
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+    bool operator==(const FileId &) const = default;
+};
+bool fileId(const QString &path, FileId &id);
+
+// A folder held open, so the names in it can be listed and tested without
+// building and resolving whole paths: the walks over large trees use it.
+// Names are raw bytes; links are never followed.
+struct RawEntry {
+    QByteArray name;
+    EntryKind kind = EntryKind::Other;
+};
+class Folder {
+public:
+    Folder() = default;
+    explicit Folder(const QString &path);
+    // The subfolder `name` of `parent`; not open when it is missing or no folder.
+    Folder(const Folder &parent, const QByteArray &name);
+    ~Folder();
+    Folder(Folder &&other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    Folder &operator=(Folder &&other) noexcept;
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // Every entry in the order the file system gives; false when it cannot be read.
+    bool entries(std::vector<RawEntry> &out) const;
+    // What `name` is here; None when missing or when this folder is not open.
+    EntryKind kindOf(const QByteArray &name, std::int64_t *mtimeNs = nullptr, std::int64_t *size = nullptr) const;
+    bool id(FileId &out) const;
+
+private:
+    int m_fd = -1;
+};
+
+// Deletes a file, a link or a folder with everything in it, for good. A link
+// is removed itself; what it points to is never touched.
+Status removePath(const QString &path);
+
+// Moves a file or folder into the freedesktop.org trash, the data home's
+// own trash unless the file lives on a volume that has one.
+Status moveToTrash(const QString &path);
+
+// The home trash: $XDG_DATA_HOME/Trash.
+QString homeTrash();
+// Number of items in the home trash.
+int trashCount();
+// Deletes everything in the home trash for good.
+Status emptyTrash();
 
 } // namespace platform

@@ -1,0 +1,290 @@
+// The engine's operations on files and folders: copies, restores, controls
+// and deletions. The file work itself is in work/; here it meets the
+// progress window and the dialogs.
+#include "functions.h"
+
+#include "controls.h"
+#include "copying.h"
+#include "dialogs.h"
+#include "fs.h"
+#include "progress.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+
+// Connects the file work to the progress window.
+class ProgressObserver : public work::Observer {
+public:
+    enum class PerFile { Nothing, Percent, NameAndPercent };
+    ProgressObserver(THandlinger &h, PerFile per) : m_h(h), m_per(per) {}
+
+    void folderCounted() override
+    {
+        m_h.visMapper(++m_counted, m_h.antalMapper);
+        THandlinger::letQueueRun();
+    }
+    bool fileProgress(std::int64_t done, std::int64_t total) override
+    {
+        m_h.filProgress(done, total);
+        return !(progressform && progressform->FCancel);
+    }
+    void fileDone(const QString &target, std::int64_t size) override
+    {
+        switch (m_per) {
+        case PerFile::Nothing:
+            break;
+        case PerFile::Percent:
+            m_h.visTotal(m_h.opdaterProcent(size), true);
+            break;
+        case PerFile::NameAndPercent:
+            if (!target.isEmpty())
+                m_h.visKopieringsInfo(QFileInfo(target).fileName());
+            m_h.visTotal(m_h.opdaterProcent(size), false);
+            break;
+        }
+    }
+    void letQueueRun() override { THandlinger::letQueueRun(); }
+
+private:
+    THandlinger &m_h;
+    PerFile m_per;
+    std::int64_t m_counted = 0;
+};
+
+// However an operation ends, its last state is shown, then the window is
+// reset and closed and the cursor restored.
+class ProgressFrame {
+public:
+    explicit ProgressFrame(THandlinger &h) : m_h(h) {}
+    ~ProgressFrame()
+    {
+        if (progressform) {
+            progressform->flush();
+            THandlinger::letQueueRun();
+        }
+        m_h.nulstilProgress();
+        m_h.lukProgress();
+    }
+    ProgressFrame(const ProgressFrame &) = delete;
+    ProgressFrame &operator=(const ProgressFrame &) = delete;
+
+private:
+    THandlinger &m_h;
+};
+
+} // namespace
+
+void THandlinger::taelMappe(const QString &mappe)
+{
+    ProgressObserver counting(*this, ProgressObserver::PerFile::Nothing);
+    work::countFolder(mappe, totalSize, antalFiler, &counting, m_countSkip);
+}
+
+bool THandlinger::kopierMedProgress(const QString &source, const QString &dest)
+{
+    ProgressObserver o(*this, ProgressObserver::PerFile::Nothing);
+    work::Job job;
+    job.observer = &o;
+    const bool ok = job.copyFile(source, dest);
+    failures.insert(failures.end(), job.failures.begin(), job.failures.end());
+    return ok;
+}
+
+int THandlinger::Backup(const QStringList &aList, const QString &destDir)
+{
+    failures.clear();
+    ProgressObserver o(*this, ProgressObserver::PerFile::Percent);
+    work::Job job;
+    job.observer = &o;
+    bool ok = false;
+    try {
+        ProgressFrame frame(*this);
+        forberedProgress();
+        visProgress(int(aList.size()));
+        letQueueRun();
+        // the destination inside a source folder is not counted, as it is not copied
+        platform::FileId dest;
+        m_countSkip = platform::fileId(destDir, dest) ? &dest : nullptr;
+        for (const QString &f : aList)
+            taelMappe(f);
+        m_countSkip = nullptr;
+        antalMapper = int32_t(aList.size());
+        visMapper(antalMapper, 100);
+        letQueueRun();
+        visKopieringsInfo(QString());
+        ok = work::backup(aList, destDir, job);
+    } catch (...) {
+        m_countSkip = nullptr;
+        failures = std::move(job.failures);
+        dialogs::information(QStringLiteral("Der opstod en fejl."));
+        return -1;
+    }
+    failures = std::move(job.failures);
+    return ok ? 0 : -1;
+}
+
+int THandlinger::BackupFiler(const QStringList &aList, const QStringList &aFilList, const QString &destDir,
+                             int aktionsNummer, int64_t &aSize)
+{
+    antalKopierede = 0;
+    failures.clear();
+    ProgressObserver o(*this, ProgressObserver::PerFile::Percent);
+    work::Job job;
+    job.observer = &o;
+    {
+        ProgressFrame frame(*this);
+        forberedProgress();
+        visProgress(int(aList.size()));
+        letQueueRun();
+        work::countListed(aFilList, totalSize, antalFiler);
+        aSize = totalSize;
+        antalMapper = int32_t(aList.size());
+        visMapper(antalMapper, 100);
+        letQueueRun();
+        visKopieringsInfo(QString());
+        work::backupListed(aList, aFilList, destDir,
+                           aktionsNummer == 0 ? work::Listed::Missing : work::Listed::Newer, job);
+    }
+    // files actually copied; a failed attempt is in `failures`
+    antalKopierede = job.copied;
+    failures = std::move(job.failures);
+    return antalKopierede;
+}
+
+bool THandlinger::kopierFil(const QString &sourceName, const QString &destName)
+{
+    failures.clear();
+    ProgressFrame frame(*this);
+    forberedProgress();
+    visProgress(1);
+    letQueueRun();
+    visMapper(antalMapper, 100);
+    letQueueRun();
+    if (platform::directoryExists(sourceName)) {
+        if (!platform::pathExists(destName)) {
+            if (platform::Status s = platform::forceDirectories(destName); !s)
+                failures.push_back({destName, s.reason()});
+        }
+        return false;
+    }
+    const platform::EntryKind kind = platform::entryKind(sourceName);
+    if (kind != platform::EntryKind::File && kind != platform::EntryKind::Symlink) {
+        failures.push_back({sourceName, platform::Status::fromErrno(ENOENT, sourceName).reason()});
+        return false;
+    }
+    totalSize = getFilSize(sourceName);
+    antalFiler = 1;
+    antalMapper = 1;
+    visKopieringsInfo(QString());
+    return kopierMedProgress(sourceName, destName);
+}
+
+bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringList &aFilliste,
+                                  const QString &aDirectory)
+{
+    failures.clear();
+    ProgressObserver o(*this, ProgressObserver::PerFile::NameAndPercent);
+    work::Job job;
+    job.observer = &o;
+    {
+        ProgressFrame frame(*this);
+        forberedProgress();
+        visProgress(int(aBibliste.size()));
+        antalMapper = int32_t(aBibliste.size());
+        visMapper(antalMapper, 100);
+        visTotal(0, false);
+        letQueueRun();
+        letQueueRun();
+        work::countListed(aFilliste, totalSize, antalFiler);
+        work::restoreEntries(aBibliste, aFilliste, aDirectory, job);
+    }
+    failures = std::move(job.failures);
+    return failures.empty();
+}
+
+QStringList *THandlinger::BackupKontrol(const QStringList &aList, const QString &destDir)
+{
+    SLfil->clear();
+    work::backupControl(aList, destDir, *SLfil);
+    return SLfil;
+}
+
+QStringList *THandlinger::DatoKontrol(const QStringList &aList, const QString &destDir)
+{
+    SLfil->clear();
+    work::dateControl(aList, destDir, *SLfil);
+    return SLfil;
+}
+
+QStringList *THandlinger::Filkontrol(const QStringList &aList, const QStringList &kontrolList, const QString &destDir)
+{
+    SLfil->clear();
+    work::restoreControl(aList, kontrolList, destDir, *SLfil);
+    return SLfil;
+}
+
+namespace {
+
+platform::Status deletePath(const QString &path, bool toPapirkurv)
+{
+    return toPapirkurv ? platform::moveToTrash(path) : platform::removePath(path);
+}
+
+} // namespace
+
+bool THandlinger::sletFil(const QString &aFilename, bool toPapirkurv)
+{
+    failures.clear();
+    const platform::EntryKind kind = platform::entryKind(aFilename);
+    if (kind == platform::EntryKind::None || kind == platform::EntryKind::Dir)
+        return false;
+    // a relative name means the file in the current folder
+    const QString path = QFileInfo(aFilename).absoluteFilePath();
+    if (platform::Status s = deletePath(path, toPapirkurv); !s) {
+        failures.push_back({path, s.reason()});
+        return false;
+    }
+    return true;
+}
+
+bool THandlinger::sletMappe(QWidget *WindowHandle, const QString &aMappe, bool Confirm, bool toPapirkurv)
+{
+    failures.clear();
+    if (Confirm) {
+        const QString q = toPapirkurv
+            ? QStringLiteral("Skal mappen %1 med alt indhold slettes til papirkurven?").arg(aMappe)
+            : QStringLiteral("Skal mappen %1 med alt indhold slettes permanent?").arg(aMappe);
+        if (!dialogs::question(q, WindowHandle))
+            return false;
+    }
+    if (platform::Status s = deletePath(aMappe, toPapirkurv); !s) {
+        failures.push_back({aMappe, s.reason()});
+        return false;
+    }
+    return true;
+}
+
+int THandlinger::EmptyRecycleBin(bool Confirm, const QString &aDrive)
+{
+    Q_UNUSED(aDrive)
+    failures.clear();
+    const int n = platform::trashCount();
+    if (n == 0)
+        return 0;
+    if (Confirm) {
+        const QString q = n == 1 ? QStringLiteral("Skal elementet i papirkurven slettes permanent?")
+                                 : QStringLiteral("Skal de %1 elementer i papirkurven slettes permanent?").arg(n);
+        if (!dialogs::question(q))
+            return 1;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::Status s = platform::emptyTrash();
+    QApplication::restoreOverrideCursor();
+    if (!s) {
+        failures.push_back({platform::homeTrash(), s.reason()});
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "controls.h"
+
+#include "copying.h"
+#include "fs.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace work {
+
+namespace {
+
+using platform::EntryKind;
+using platform::Folder;
+using platform::RawEntry;
+
+// Entries are held as raw bytes and open folders, so a walk builds a path
+// only for what it reports.
+QString line(const QString &x, const QByteArray &name) { return x + u'/' + QFile::decodeName(name); }
+QString below(const QString &x, const QByteArray &name)
+{
+    return (x.endsWith(u'/') ? x : x + u'/') + QFile::decodeName(name);
+}
+
+bool isDir(EntryKind k) { return k == EntryKind::Dir; }
+bool isFile(EntryKind k) { return k != EntryKind::Dir && k != EntryKind::None; }
+
+// Source walk: what has no counterpart of its kind in the backup.
+void missingIn(const Folder &s, const Folder &b, const QString &x, QStringList &out)
+{
+    std::vector<RawEntry> entries;
+    if (!s.entries(entries))
+        return;
+    for (const RawEntry &e : entries) {
+        const EntryKind there = b.kindOf(e.name);
+        if (isDir(e.kind)) {
+            if (!isDir(there))
+                out.append(line(x, e.name));
+            missingIn(Folder(s, e.name), isDir(there) ? Folder(b, e.name) : Folder(), below(x, e.name), out);
+        } else if (!isFile(there)) {
+            out.append(line(x, e.name));
+        }
+    }
+}
+
+void newerIn(const Folder &s, const Folder &b, const QString &x, QStringList &out)
+{
+    std::vector<RawEntry> entries;
+    if (!s.entries(entries))
+        return;
+    for (const RawEntry &e : entries) {
+        if (isDir(e.kind)) {
+            newerIn(Folder(s, e.name), Folder(b, e.name), below(x, e.name), out);
+            continue;
+        }
+        std::int64_t bt = 0;
+        if (!b.isOpen() || !isFile(b.kindOf(e.name, &bt)))
+            continue;
+        std::int64_t st = 0;
+        if (isFile(s.kindOf(e.name, &st)) && platform::toMs(st) > platform::toMs(bt))
+            out.append(line(x, e.name));
+    }
+}
+
+} // namespace
+
+void backupControl(const QStringList &folders, const QString &destDir, QStringList &out)
+{
+    for (const QString &f : folders)
+        missingIn(Folder(f), Folder(destDir + u'/' + slutDir(f)), f, out);
+}
+
+void dateControl(const QStringList &folders, const QString &destDir, QStringList &out)
+{
+    for (const QString &f : folders)
+        newerIn(Folder(f), Folder(destDir + u'/' + slutDir(f)), f, out);
+}
+
+void restoreControl(const QStringList &folders, const QStringList &allFolders, const QString &destDir,
+                    QStringList &out)
+{
+    std::vector<RawEntry> top;
+    if (Folder(destDir).entries(top)) {
+        QStringList names;
+        for (const QString &f : allFolders)
+            names.append(foldAZ(slutDir(f)));
+        for (const RawEntry &e : top) {
+            if (!isDir(e.kind) || !names.contains(foldAZ(QFile::decodeName(e.name))))
+                out.append(line(destDir, e.name));
+        }
+    }
+    // the same walk with the roles turned: through the backup, tested in the source
+    for (const QString &f : folders) {
+        const QString t = destDir + u'/' + slutDir(f);
+        missingIn(Folder(t), Folder(f), t, out);
+    }
+}
+
+} // namespace work

@@ -1,0 +1,343 @@
+#include "copying.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace work {
+
+namespace {
+
+const QChar kSep = u'/';
+
+// The folder with a separator added only when missing.
+QString withSep(const QString &dir) { return dir.endsWith(kSep) ? dir : dir + kSep; }
+
+bool isRoot(const QString &dir) { return dir == QStringLiteral("/"); }
+
+QString notCopiedReason(const QString &path)
+{
+    return path + QStringLiteral(": er hverken en fil, en mappe eller et link og kopieres ikke");
+}
+
+QString unreadableName(const QString &path)
+{
+    return path + QStringLiteral(": navnet kan ikke læses i tegnsættet for filnavne og kopieres ikke");
+}
+
+bool isCopied(platform::EntryKind k) { return k == platform::EntryKind::File || k == platform::EntryKind::Symlink; }
+
+// Counts the files below a folder as done without copying them, so the
+// progress stays true to the count when a folder could not be made.
+void passOver(const QString &source, Job &job)
+{
+    std::vector<platform::DirEntry> entries;
+    if (!platform::listDir(source, entries))
+        return;
+    for (const platform::DirEntry &e : entries) {
+        if (e.kind == platform::EntryKind::Dir && !e.nameLossy)
+            passOver(withSep(source) + e.name, job);
+        else if (isCopied(e.kind))
+            job.fileDone(withSep(source) + e.name, e.size);
+    }
+}
+
+bool makeFolder(const QString &path, Job &job)
+{
+    if (platform::Status s = platform::createDir(path); !s && !platform::directoryExists(path)) {
+        job.fail(path, s.reason());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString slutDir(const QString &dir)
+{
+    if (isRoot(dir))
+        return dir;
+    return dir.mid(dir.lastIndexOf(kSep) + 1);
+}
+
+QString preDir(const QString &dir)
+{
+    if (isRoot(dir))
+        return dir;
+    return dir.left(dir.lastIndexOf(kSep) + 1);
+}
+
+QString foldAZ(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(char16_t(u + 32));
+    }
+    return r;
+}
+
+PathSet::PathSet(const QStringList &paths)
+{
+    m_keys.reserve(paths.size());
+    for (const QString &p : paths)
+        m_keys.insert(foldAZ(p));
+}
+
+bool Job::copyFile(const QString &src, const QString &dst)
+{
+    platform::Status s;
+    if (observer) {
+        Observer *o = observer;
+        s = platform::copyFile(src, dst, [o](std::int64_t done, std::int64_t total) { return o->fileProgress(done, total); });
+    } else {
+        s = platform::copyFile(src, dst);
+    }
+    if (!s) {
+        fail(src, s.reason());
+        return false;
+    }
+    ++copied;
+    return true;
+}
+
+void countFolder(const QString &dir, std::int64_t &bytes, std::int32_t &files, Observer *observer,
+                 const platform::FileId *skip)
+{
+    struct Walk {
+        std::int64_t &bytes;
+        std::int32_t &files;
+        Observer *observer;
+        const platform::FileId *skip;
+        std::vector<platform::RawEntry> entries;
+
+        void folder(const platform::Folder &f)
+        {
+            if (skip) {
+                platform::FileId id;
+                if (f.id(id) && id == *skip)
+                    return;
+            }
+            std::vector<platform::RawEntry> here;
+            f.entries(here);
+            for (const platform::RawEntry &e : here) {
+                if (e.kind == platform::EntryKind::Dir) {
+                    // a name that no path can reach is not copied either
+                    if (QFile::encodeName(QFile::decodeName(e.name)) != e.name)
+                        continue;
+                    if (observer)
+                        observer->folderCounted();
+                    folder(platform::Folder(f, e.name));
+                } else if (isCopied(e.kind)) {
+                    std::int64_t size = 0;
+                    if (f.kindOf(e.name, nullptr, &size) == platform::EntryKind::None)
+                        continue; // gone meanwhile
+                    bytes += size;
+                    ++files;
+                }
+            }
+        }
+    };
+    Walk w{bytes, files, observer, skip, {}};
+    w.folder(platform::Folder(dir));
+}
+
+void copyFolder(const QString &source, const QString &target, Job &job)
+{
+    std::vector<platform::DirEntry> entries;
+    if (platform::Status s = platform::listDir(source, entries); !s) {
+        job.fail(source, s.reason());
+        return;
+    }
+    const QString from = withSep(source);
+    const QString to = withSep(target);
+    for (const platform::DirEntry &e : entries) {
+        const QString src = from + e.name;
+        const QString dst = to + e.name;
+        if (e.nameLossy) {
+            job.fail(src, unreadableName(src));
+            if (isCopied(e.kind))
+                job.fileDone(dst, e.size);
+            continue;
+        }
+        switch (e.kind) {
+        case platform::EntryKind::File:
+        case platform::EntryKind::Symlink:
+            job.copyFile(src, dst);
+            job.fileDone(dst, e.size);
+            break;
+        case platform::EntryKind::Dir: {
+            if (job.guardDestination) {
+                platform::FileId id;
+                if (platform::fileId(src, id) && id == job.destination) {
+                    job.fail(src, src + QStringLiteral(": er selve destinationen og kopieres ikke ind i sig selv"));
+                    break;
+                }
+            }
+            if (makeFolder(dst, job))
+                copyFolder(src, dst, job);
+            else
+                passOver(src, job);
+            break;
+        }
+        default:
+            job.fail(src, notCopiedReason(src));
+            break;
+        }
+    }
+}
+
+bool backup(const QStringList &folders, const QString &destDir, Job &job)
+{
+    if (folders.isEmpty())
+        return true;
+    // one level only: a destination on a volume that is not mounted must not
+    // grow a folder chain on the disk beneath it
+    if (!platform::directoryExists(destDir)) {
+        if (platform::Status s = platform::createDir(destDir); !s && !platform::directoryExists(destDir)) {
+            job.fail(destDir, QStringLiteral("Destinationen kunne ikke oprettes: ") + s.reason());
+            return false;
+        }
+    }
+    job.guardDestination = platform::fileId(destDir, job.destination);
+    for (const QString &f : folders) {
+        if (isRoot(f)) {
+            job.fail(f, QStringLiteral("%1: et helt drev har ingen plads under destinationen og kopieres ikke").arg(f));
+            passOver(f, job);
+            continue;
+        }
+        const QString t = destDir + kSep + slutDir(f);
+        if (!platform::directoryExists(t) && !makeFolder(t, job)) {
+            passOver(f, job);
+            continue;
+        }
+        copyFolder(f, t, job);
+    }
+    if (platform::Status s = platform::syncFileSystem(destDir); !s)
+        job.fail(destDir, s.reason());
+    return true;
+}
+
+void copyListed(const QString &source, const QString &target, const PathSet &listed, Listed mode, Job &job)
+{
+    std::vector<platform::DirEntry> entries;
+    if (platform::Status s = platform::listDir(source, entries); !s) {
+        job.fail(source, s.reason());
+        return;
+    }
+    platform::Folder targetFolder;
+    bool targetOpened = false;
+    const QString sub = withSep(source);
+    const QString to = withSep(target);
+    for (const platform::DirEntry &e : entries) {
+        if (e.kind == platform::EntryKind::Dir) {
+            if (e.nameLossy)
+                continue;
+            platform::createDir(to + e.name);
+            copyListed(sub + e.name, to + e.name, listed, mode, job);
+            continue;
+        }
+        // the form the controls list a file in
+        const QString p = source + kSep + e.name;
+        if (!listed.contains(p))
+            continue;
+        if (!targetOpened) {
+            targetFolder = platform::Folder(target);
+            targetOpened = true;
+        }
+        std::int64_t targetMtime = 0;
+        const platform::EntryKind there = targetFolder.kindOf(QFile::encodeName(e.name), &targetMtime);
+        bool copy = false;
+        if (mode == Listed::Missing)
+            copy = there == platform::EntryKind::None || there == platform::EntryKind::Dir;
+        else
+            copy = there != platform::EntryKind::None && there != platform::EntryKind::Dir
+                && platform::toMs(e.mtimeNs) > platform::toMs(targetMtime);
+        if (!copy)
+            continue;
+        if (e.nameLossy)
+            job.fail(p, unreadableName(p));
+        else if (e.kind == platform::EntryKind::Other)
+            job.fail(p, notCopiedReason(p));
+        else
+            job.copyFile(p, to + e.name);
+        job.fileDone(to + e.name, e.size);
+    }
+}
+
+void backupListed(const QStringList &folders, const QStringList &files, const QString &destDir, Listed mode, Job &job)
+{
+    const PathSet listed(files);
+    for (const QString &f : folders) {
+        platform::createDir(destDir);
+        const QString t = destDir + kSep + slutDir(f);
+        platform::createDir(t);
+        copyListed(f, t, listed, mode, job);
+    }
+    if (job.copied > 0) {
+        if (platform::Status s = platform::syncFileSystem(destDir); !s)
+            job.fail(destDir, s.reason());
+    }
+}
+
+void countListed(const QStringList &files, std::int64_t &bytes, std::int32_t &count)
+{
+    for (const QString &f : files) {
+        if (isCopied(platform::entryKind(f))) {
+            bytes += platform::fileSize(f);
+            ++count;
+        }
+    }
+}
+
+void restoreEntries(const QStringList &folders, const QStringList &entries, const QString &backupDir, Job &job)
+{
+    const QString prefix = backupDir + kSep;
+    for (const QString &e : entries) {
+        const QString r = e.startsWith(prefix) ? e.mid(prefix.size()) : QString();
+        const QStringList parts = r.split(kSep);
+        const QString n = parts.value(0);
+        const bool sound = !n.isEmpty()
+            && !parts.contains(QStringLiteral("..")) && !parts.contains(QStringLiteral("."));
+        const QString *home = nullptr;
+        if (sound) {
+            for (const QString &f : folders) {
+                if (sameNameAZ(slutDir(f), n)) {
+                    home = &f;
+                    break;
+                }
+            }
+        }
+        const platform::EntryKind kind = platform::entryKind(e);
+        if (!home) {
+            // never copied to a place made up from something else
+            job.fail(e, QStringLiteral("%1: hører ikke til nogen af de valgte mapper og gendannes ikke").arg(e));
+            if (isCopied(kind))
+                job.fileDone(QString(), platform::fileSize(e));
+            continue;
+        }
+        const QString x = preDir(*home) + r;
+        const QString parent = x.left(x.lastIndexOf(kSep));
+        if (!parent.isEmpty() && !platform::directoryExists(parent)) {
+            if (platform::Status s = platform::forceDirectories(parent); !s)
+                job.fail(parent, s.reason());
+            job.letQueueRun();
+        }
+        if (kind == platform::EntryKind::Dir) {
+            if (!platform::pathExists(x)) {
+                if (platform::Status s = platform::forceDirectories(x); !s)
+                    job.fail(x, s.reason());
+                job.letQueueRun();
+            }
+        } else if (isCopied(kind)) {
+            const std::int64_t size = platform::fileSize(e);
+            job.copyFile(e, x);
+            job.fileDone(x, size);
+        } else if (kind == platform::EntryKind::Other) {
+            job.fail(e, notCopiedReason(e));
+        }
+    }
+}
+
+} // namespace work

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "failures.h"
+#include "fs.h"
+#include "observer.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace work {
+
+// The last name part of a folder path, and the path up to and including its
+// last separator; the root comes back unchanged from both.
+QString slutDir(const QString &dir);
+QString preDir(const QString &dir);
+
+// Folder and file names compare with A to Z folded and every other character exact.
+QString foldAZ(const QString &s);
+inline bool sameNameAZ(const QString &a, const QString &b) { return foldAZ(a) == foldAZ(b); }
+
+// Paths looked up in constant time, compared as sameNameAZ does.
+class PathSet {
+public:
+    explicit PathSet(const QStringList &paths);
+    bool contains(const QString &path) const { return m_keys.contains(foldAZ(path)); }
+
+private:
+    QSet<QString> m_keys;
+};
+
+// One copy operation: who listens, what failed, what was copied.
+struct Job {
+    Observer *observer = nullptr;
+    Failures failures;
+    int copied = 0; // files and links copied successfully
+    // A folder never to copy from: the destination, where it lies inside a source.
+    platform::FileId destination;
+    bool guardDestination = false;
+
+    void fail(const QString &path, const QString &reason) { failures.push_back({path, reason}); }
+    // One file or link over `dst`, with per-chunk progress; a failure is collected.
+    bool copyFile(const QString &src, const QString &dst);
+    void letQueueRun() { if (observer) observer->letQueueRun(); }
+    void fileDone(const QString &target, std::int64_t size) { if (observer) observer->fileDone(target, size); }
+};
+
+// The counting pass: files (links by their own size) and bytes below `dir`.
+// Sockets, FIFOs and devices are not copied, so they do not count.
+// `skip` is a folder left out, as copyFolder leaves out the destination.
+void countFolder(const QString &dir, std::int64_t &bytes, std::int32_t &files, Observer *observer,
+                 const platform::FileId *skip = nullptr);
+
+// Copies every file below `source` into `target`, creating its subfolders;
+// replaces what is there and deletes nothing.
+void copyFolder(const QString &source, const QString &target, Job &job);
+
+// The whole backup: each source folder into `destDir` under its last name part.
+// `destDir` is created when missing, but only one level: false, with the
+// failure collected, when it cannot be made, and then nothing is copied.
+// The destination's file system is synced at the end.
+bool backup(const QStringList &folders, const QString &destDir, Job &job);
+
+enum class Listed { Missing, Newer };
+// Copies the files below `source` that `listed` names: those missing from
+// `target` (Missing) or older there (Newer). Every subfolder is created.
+void copyListed(const QString &source, const QString &target, const PathSet &listed, Listed mode, Job &job);
+// copyListed over each source folder, as backup places them.
+void backupListed(const QStringList &folders, const QStringList &files, const QString &destDir, Listed mode,
+                  Job &job);
+
+// Size and number of the entries that are existing files.
+void countListed(const QStringList &files, std::int64_t &bytes, std::int32_t &files_);
+
+// Copies entries of the backup folder back to their source folders. An entry
+// whose first name part matches no source folder, or that does not lie under
+// `backupDir`, is skipped and reported.
+void restoreEntries(const QStringList &folders, const QStringList &entries, const QString &backupDir, Job &job);
+
+} // namespace work

@@ -1,0 +1,69 @@
+#include "support.h"
+
+#include "fs.h"
+
+#include <gtest/gtest.h>
+
+TEST(Gendan, RestoresEntriesToTheirFoldersMakingTheParentChain)
+{
+    EngineFixture f;
+    const QString b = f.t.path("backup/Profil");
+    f.t.createFile("backup/Profil/Dok/Breve/2024/brev.txt", "brev");
+    f.t.createFile("backup/Profil/Dok/ny/a", "a");
+    f.t.createDir("backup/Profil/Dok/tom");
+    f.t.createFile("backup/Profil/Musik/sang", "la");
+    f.t.createFile("home/andet/Dok/x", "x"); // a second folder of the same name
+    f.t.createDir("home/vuro/Dok");
+    const QStringList folders = {f.t.path("home/vuro/Dok"), f.t.path("home/andet/dok")};
+    const QStringList entries = {
+        b + "/Dok/Breve/2024/brev.txt", // its parent folders are missing
+        b + "/Dok/ny",                  // a folder before its content
+        b + "/Dok/ny/a",
+        b + "/Dok/tom",                 // a folder alone
+        b + "/Dok/væk",                 // removed since the control
+    };
+    f.infoTexts.clear();
+    EXPECT_TRUE(f.watching([&] { return f.funk->gendanElementer(folders, entries, b); }));
+    EXPECT_TRUE(f.funk->failures.empty());
+    EXPECT_EQ(f.t.read("home/vuro/Dok/Breve/2024/brev.txt"), QByteArray("brev"));
+    EXPECT_EQ(f.t.read("home/vuro/Dok/ny/a"), QByteArray("a"));
+    EXPECT_TRUE(platform::directoryExists(f.t.path("home/vuro/Dok/tom")));
+    EXPECT_EQ(f.entries("home/andet/Dok"), QStringList{QStringLiteral("x")}); // only the first match receives
+    // the info line names the files, never the counting line; the last is always shown
+    EXPECT_TRUE(f.infoTexts.contains(QStringLiteral("a")));
+    for (const QString &text : f.infoTexts)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Der kopieres"))) << text.toStdString();
+}
+
+TEST(Gendan, EntriesWithoutAPlaceAreSkippedAndReported)
+{
+    EngineFixture f;
+    const QString b = f.t.path("backup");
+    f.t.createFile("backup/løs-fil", "1");
+    f.t.createFile("backup/Fremmed/f", "2");
+    f.t.createFile("andet/Dok/f", "3");
+    f.t.createDir("home/Dok");
+    const QStringList entries = {b + "/løs-fil", b + "/Fremmed/f", f.t.path("andet/Dok/f"), b + "/Dok/../../andet/Dok/f"};
+    EXPECT_FALSE(f.funk->gendanElementer({f.t.path("home/Dok")}, entries, b));
+    ASSERT_EQ(f.funk->failures.size(), entries.size());
+    for (std::size_t i = 0; i < f.funk->failures.size(); ++i)
+        EXPECT_EQ(f.funk->failures[i].path, entries[int(i)]);
+    EXPECT_TRUE(f.entries("home/Dok").isEmpty());
+    EXPECT_EQ(f.entries("home"), QStringList{QStringLiteral("Dok")});
+    EXPECT_FALSE(f.form.isVisible());
+}
+
+TEST(Gendan, WholeFolderRestoreGoesThroughBackup)
+{
+    EngineFixture f;
+    const QString src = f.t.path("home/vuro/Dok");
+    f.t.createFile("home/vuro/Dok/a", "ændret");
+    f.t.createFile("home/vuro/Dok/kun-i-kilden", "k");
+    f.t.createFile("backup/Dok/a", "original");
+    f.t.createFile("backup/Dok/sub/b", "b");
+    const QString copy = f.t.path("backup") + u'/' + THandlinger::getSlutDir(src);
+    ASSERT_EQ(f.funk->Backup({copy}, THandlinger::getPreDir(src)), 0);
+    EXPECT_EQ(f.t.read("home/vuro/Dok/a"), QByteArray("original"));
+    EXPECT_EQ(f.t.read("home/vuro/Dok/sub/b"), QByteArray("b"));
+    EXPECT_EQ(f.t.read("home/vuro/Dok/kun-i-kilden"), QByteArray("k"));
+}
