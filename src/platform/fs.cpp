@@ -537,6 +537,15 @@ Status moveToTrash(const QString &path)
         return s;
     if (!pathExists(path))
         return Status::fromErrno(ENOENT, path);
+    // and when it cannot make the home trash (a file in its place, no rights)
+    // it uses ./files too: the trash must be a folder before Qt gets the file
+    const QString trash = homeTrash();
+    if (!directoryExists(trash)) {
+        const int err = ::mkdir(enc(trash).constData(), 0700) == 0 ? 0 : errno == EEXIST ? ENOTDIR : errno;
+        if (!directoryExists(trash))
+            return Status::failure(path + QStringLiteral(": kunne ikke lægges i papirkurven (")
+                                   + Status::fromErrno(err ? err : ENOTDIR, trash).reason() + QStringLiteral(")"));
+    }
     QFile f(path);
     if (!f.moveToTrash())
         return Status::failure(path + QStringLiteral(": kunne ikke lægges i papirkurven (") + f.errorString()

@@ -1,0 +1,106 @@
+#pragma once
+
+// What the tests of the profile window's folder actions and findings share:
+// a real profile over temporary source and destination trees.
+#include "windows_fixture.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+namespace handlinger_fixture {
+
+// Answers like the test responder, but throws once when `throwOn` is shown
+// or asked, standing in for an error nobody expected.
+class ThrowingResponder : public testing_support::Responder {
+public:
+    QString throwOn;
+    void information(const QString &text) override
+    {
+        Responder::information(text);
+        throwIfDue(text);
+    }
+    bool question(const QString &text) override
+    {
+        const bool answer = Responder::question(text);
+        throwIfDue(text);
+        return answer;
+    }
+
+private:
+    void throwIfDue(const QString &text)
+    {
+        if (!throwOn.isEmpty() && text == throwOn) {
+            throwOn.clear();
+            throw std::runtime_error("uventet");
+        }
+    }
+};
+
+// Entries as a control leaves them: all checked.
+inline void fill(QListWidget *l, const QStringList &entries)
+{
+    l->clear();
+    for (const QString &e : entries) {
+        auto *item = new QListWidgetItem(e, l);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+}
+
+inline QStringList texts(const QListWidget *l, bool checkedOnly = false)
+{
+    QStringList t;
+    for (int i = 0; i < l->count(); ++i) {
+        if (!checkedOnly || l->item(i)->checkState() == Qt::Checked)
+            t.append(l->item(i)->text());
+    }
+    return t;
+}
+
+inline QString trash() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash"; }
+
+inline QStringList trashFiles()
+{
+    QStringList l = QDir(trash() + "/files").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    l.sort();
+    return l;
+}
+
+inline bool exists(const QString &path) { return QFileInfo::exists(path); }
+
+// A FIFO: no copy can be made of it, whoever runs the test.
+inline QString makeFifo(const QString &path)
+{
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        throw std::runtime_error("mkfifo");
+    return path;
+}
+
+// The profile "Fotos" over two source folders, Dokumenter (8 bytes in two
+// files, one in a subfolder) and Billeder (7 bytes), backed up into dest.
+struct Profil {
+    testing_support::Tree tree;
+    QString dokumenter = tree.createDir("kilde/Dokumenter");
+    QString billeder = tree.createDir("kilde/Billeder");
+    QString dest = tree.createDir("dest");
+    QString backupmappe = dest + "/Fotos";
+
+    Profil()
+    {
+        tree.createFile("kilde/Dokumenter/a.txt", "abc");
+        tree.createFile("kilde/Dokumenter/sub/b.txt", "bbbbb");
+        tree.createFile("kilde/Billeder/c.jpg", "ccccccc");
+    }
+
+    TProfilRecord record(std::vector<uint8_t> medtag = {1, 1}) const
+    {
+        return windows_fixture::profile("Fotos", dest, {dokumenter, billeder}, std::move(medtag));
+    }
+};
+
+} // namespace handlinger_fixture

@@ -1,0 +1,417 @@
+// The profile window's controls and what the user does with their findings:
+// backup, restore and deletion of them, and emptying the trash.
+#include "handlinger_fixture.h"
+
+#include "functions.h"
+#include "fs.h"
+#include "system.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace windows_fixture;
+using namespace handlinger_fixture;
+
+namespace {
+
+void uncheck(QListWidget *l, const QString &text)
+{
+    const QList<QListWidgetItem *> found = l->findItems(text, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(text));
+    found.first()->setCheckState(Qt::Unchecked);
+}
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+} // namespace
+
+class HandlingerFundTest : public QObject {
+    Q_OBJECT
+
+    Tmainform *m = nullptr;
+    ThrowingResponder *r = nullptr;
+    Profil *p = nullptr;
+
+    QString idag() const { return platform::shortDate(QDate::currentDate()).left(10); }
+
+    // The profile's window, with its backup made by its own "Backup".
+    Twinform *openFotos(bool backedUp = true)
+    {
+        setProfiles(m, {p->record()});
+        Twinform *w = open(m, "Fotos");
+        if (backedUp && w) {
+            w->aBackup->execute();
+            r->messages.clear();
+        }
+        return w;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { testing_support::useDanishLocale(); }
+
+    void init()
+    {
+        platform::removePath(trash());
+        r = new ThrowingResponder;
+        p = new Profil;
+        m = start();
+        QVERIFY(m);
+    }
+
+    void cleanup()
+    {
+        destroyWindows();
+        delete p;
+        delete r;
+        platform::removePath(trash());
+    }
+
+    void controlReports_data()
+    {
+        QTest::addColumn<int>("kontrol");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("backup, none") << 0 << 0 << "Der er taget backup til alle filer.";
+        QTest::newRow("backup, one") << 0 << 1 << "Der er 1 fil/mappe eller der ikke er taget backup til.";
+        QTest::newRow("backup, three") << 0 << 3 << "Der er 3 filer/mapper der ikke er taget backup af.";
+        QTest::newRow("restore, none") << 1 << 0 << "Alle filer i backup profilen findes også i kilden.";
+        QTest::newRow("restore, one") << 1 << 1 << "Der er 1 fil/mappe som kun findes i backup profilen.";
+        QTest::newRow("restore, three") << 1 << 3 << "Der er 3 filer/mapper som kun findes i backup profilen.";
+        QTest::newRow("date, none") << 2 << 0 << "Der er ingen nyere filer i kildematerialet.";
+        QTest::newRow("date, one") << 2 << 1 << "Der er 1 nyere fil i kildematerialet.";
+        QTest::newRow("date, five") << 2 << 5 << "Der er 5 nyere filer i kildematerialet.";
+    }
+
+    void controlReports()
+    {
+        QFETCH(int, kontrol);
+        QFETCH(int, n);
+        QFETCH(QString, report);
+        const QDateTime t0 = QDateTime::currentDateTime().addDays(-1);
+        for (int i = 1; i <= 5; ++i)
+            p->tree.createFile(QString("kilde/Dokumenter/f%1.txt").arg(i), "f", t0);
+        Twinform *w = openFotos();
+        QStringList expected;
+        for (int i = 1; i <= n; ++i) {
+            const QString source = QString("%1/f%2.txt").arg(p->dokumenter).arg(i);
+            if (kontrol == 0) {
+                QVERIFY(QFile::remove(QString("%1/Dokumenter/f%2.txt").arg(p->backupmappe).arg(i)));
+                expected << source;
+            } else if (kontrol == 1) {
+                expected << p->tree.createFile(QString("dest/Fotos/Dokumenter/x%1.txt").arg(i), "x");
+            } else {
+                QFile f(source);
+                QVERIFY(f.open(QIODevice::Append));
+                QVERIFY(f.setFileTime(t0.addSecs(3600), QFileDevice::FileModificationTime));
+                expected << source;
+            }
+        }
+        fill(w->filliste, {"/fra/sidste/kontrol"});
+        idle();
+        QPushButton *knap[] = {w->backupKontrolKnap, w->gendanKontrolKnap, w->datoKontrolKnap};
+        QTest::mouseClick(knap[kontrol], Qt::LeftButton);
+
+        QCOMPARE(w->infoLabel->text(), report);
+        QCOMPARE(sorted(texts(w->filliste)), sorted(expected));
+        QCOMPARE(texts(w->filliste, true), texts(w->filliste));
+        QCOMPARE(w->aktionsNo, kontrol);
+        QVERIFY(r->messages.isEmpty());
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!QApplication::overrideCursor());
+        idle();
+        QCOMPARE(w->aBackupFiler->isEnabled(), n > 0 && kontrol != 1);
+        QCOMPARE(w->aGendanFiler->isEnabled(), n > 0 && kontrol == 1);
+        QCOMPARE(w->aSletFiler->isEnabled(), n > 0);
+    }
+
+    void controlWithoutACheckedFolderChangesNothing()
+    {
+        Twinform *w = openFotos();
+        fill(w->filliste, {"/fra/sidste/kontrol"});
+        w->aktionsNo = 1;
+        QVERIFY(w->aProfilIngen->execute());
+        QVERIFY(w->aDatoKontrol->execute());
+        QCOMPARE(r->messages, QStringList{"Der er ikke valgt mapper til filkontrol."});
+        QCOMPARE(w->infoLabel->text(), QString("Undersøger..."));
+        QCOMPARE(texts(w->filliste), QStringList{"/fra/sidste/kontrol"});
+        QCOMPARE(w->aktionsNo, 1);
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void backupOfMissingFindingsThenTheControlAgain()
+    {
+        Twinform *w = openFotos();
+        const QString x = p->tree.createFile("kilde/Dokumenter/ny/x.txt", "xxxx");
+        const QString y = p->tree.createFile("kilde/Billeder/y.jpg", "yy");
+        QVERIFY(w->aBackupKontrol->execute());
+        QCOMPARE(sorted(texts(w->filliste)), sorted({p->dokumenter + "/ny", x, y}));
+        uncheck(w->filliste, y);
+        QVERIFY(w->aBackupFiler->execute());
+
+        QCOMPARE(r->messages, QStringList{"Antal filer kopierede: 1 "});
+        QCOMPARE(p->tree.read("dest/Fotos/Dokumenter/ny/x.txt"), QByteArray("xxxx"));
+        QVERIFY(!exists(p->backupmappe + "/Billeder/y.jpg"));
+        // the control ran again: only what is still missing is left, checked
+        QCOMPARE(texts(w->filliste, true), QStringList{y});
+        QCOMPARE(texts(w->filliste), QStringList{y});
+        QCOMPARE(w->infoLabel->text(), QString("Der er 1 fil/mappe eller der ikke er taget backup til."));
+        QCOMPARE(w->aktionsNo, 0);
+        // the size of this run's files
+        QCOMPARE(m->profil[0].backupDato, idag());
+        QCOMPARE(m->profil[0].backupSize, 4);
+        TProfilRecord stored;
+        QVERIFY(profilfil::read(m->profilDir + "Fotos.txt", stored).ok());
+        QCOMPARE(stored.backupSize, 4);
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void backupOfNewerFindingsThenTheControlAgain()
+    {
+        Twinform *w = openFotos();
+        const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+        const QString a = p->tree.createFile("kilde/Dokumenter/a.txt", "abcd", later);
+        const QString c = p->tree.createFile("kilde/Billeder/c.jpg", "cc", later);
+        QVERIFY(w->aDatoKontrol->execute());
+        QCOMPARE(sorted(texts(w->filliste)), sorted({a, c}));
+        uncheck(w->filliste, c);
+        QVERIFY(w->aBackupFiler->execute());
+        QCOMPARE(r->messages, QStringList{"Antal filer kopierede: 1 "});
+        QCOMPARE(p->tree.read("dest/Fotos/Dokumenter/a.txt"), QByteArray("abcd"));
+        QCOMPARE(texts(w->filliste), QStringList{c});
+        QCOMPARE(w->infoLabel->text(), QString("Der er 1 nyere fil i kildematerialet."));
+        QCOMPARE(w->aktionsNo, 2);
+        QCOMPARE(m->profil[0].backupSize, 4);
+    }
+
+    void backupOfFindingsNamesWhatFailedAndNeedsItsDestination()
+    {
+        Twinform *w = openFotos();
+        const QString fifo = makeFifo(p->dokumenter + "/kanal");
+        QVERIFY(w->aBackupKontrol->execute());
+        QCOMPARE(texts(w->filliste), QStringList{fifo});
+        QVERIFY(w->aBackupFiler->execute());
+        QCOMPARE(r->messages,
+                 (QStringList{"Antal filer kopierede: 0 ",
+                              QString("Følgende kunne ikke kopieres:\r%1: er hverken en fil, en mappe eller et link "
+                                      "og kopieres ikke")
+                                  .arg(fifo)}));
+        QCOMPARE(texts(w->filliste), QStringList{fifo});
+
+        // the destination is gone: said so, and no backup date for it
+        r->messages.clear();
+        m->profil[0].backupDato = "01.01.2020";
+        QVERIFY(QDir(p->dest).removeRecursively());
+        QVERIFY(w->aBackupFiler->execute());
+        QCOMPARE(r->messages,
+                 QStringList{QString("Destinationen \"%1\" kan ikke nås. Der er ikke taget backup.").arg(p->dest)});
+        QCOMPARE(m->profil[0].backupDato, QString("01.01.2020"));
+        QVERIFY(!exists(p->dest));
+        QCOMPARE(texts(w->filliste), QStringList{fifo});
+    }
+
+    void restoreOfFindingsBringsThemBackAndKeepsWhatFailed()
+    {
+        Twinform *w = openFotos();
+        QVERIFY(QFile::remove(p->dokumenter + "/a.txt"));
+        QVERIFY(QDir(p->dokumenter + "/sub").removeRecursively());
+        const QString loes = p->tree.createFile("dest/Fotos/løs.txt", "l");
+        const QString a = p->backupmappe + "/Dokumenter/a.txt";
+        const QString sub = p->backupmappe + "/Dokumenter/sub";
+        QVERIFY(w->aGendanKontrol->execute());
+        QCOMPARE(texts(w->filliste).first(), loes);
+        QCOMPARE(sorted(texts(w->filliste)), sorted({loes, a, sub, sub + "/b.txt"}));
+        const QString report = "Der er 4 filer/mapper som kun findes i backup profilen.";
+        QCOMPARE(w->infoLabel->text(), report);
+        uncheck(w->filliste, a);
+        idle();
+        QTest::mouseClick(w->Button5, Qt::LeftButton);
+
+        QCOMPARE(p->tree.read("kilde/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
+        QVERIFY(!exists(p->dokumenter + "/a.txt"));
+        // a file lying loose in the backup folder has no place to go: named, and left in the list
+        QCOMPARE(r->messages,
+                 QStringList{QString("Følgende kunne ikke gendannes:\r%1: hører ikke til nogen af de valgte mapper og "
+                                     "gendannes ikke")
+                                 .arg(loes)});
+        QCOMPARE(texts(w->filliste), (QStringList{loes, a}));
+        QCOMPARE(texts(w->filliste, true), QStringList{loes});
+        QCOMPARE(w->infoLabel->text(), report);
+        QCOMPARE(w->aktionsNo, 1);
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!w->travl());
+    }
+
+    void nothingChosenForTheFindings_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("aktionsNo");
+        QTest::addColumn<bool>("folders");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backup, no folder") << "aBackupFiler" << 0 << false << "Der er ikke valgt mapper.";
+        QTest::newRow("backup, no finding") << "aBackupFiler" << 2 << true << "Der er ikke valgt filer.";
+        QTest::newRow("restore, no folder")
+            << "aGendanFiler" << 1 << false << "Der er ikke valgt destination for gendannelse.";
+        QTest::newRow("restore, no finding")
+            << "aGendanFiler" << 1 << true << "Der er ikke valgt gendannelseselementer.";
+    }
+
+    void nothingChosenForTheFindings()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, aktionsNo);
+        QFETCH(bool, folders);
+        QFETCH(QString, message);
+        Twinform *w = openFotos(false);
+        const QString entry = p->dokumenter + "/a.txt";
+        fill(w->filliste, {entry});
+        w->aktionsNo = aktionsNo;
+        if (folders)
+            uncheck(w->filliste, entry);
+        else
+            QVERIFY(w->aProfilIngen->execute());
+        QVERIFY(w->findChild<Action *>(action)->execute());
+        QCOMPARE(r->messages, QStringList{message});
+        QVERIFY(!exists(p->backupmappe));
+        QCOMPARE(texts(w->filliste), QStringList{entry});
+        QVERIFY(m->profil[0].backupDato.isEmpty());
+        QVERIFY(!w->travl());
+    }
+
+    void deletionCountsWhatWasDeleted_data()
+    {
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("to the trash") << true << "Skal de afkrydsede filer/mapper slettes til papirkurven?";
+        QTest::newRow("for good") << false << "Skal de afkrydsede filer/mapper slettes permanent?";
+    }
+
+    void deletionCountsWhatWasDeleted()
+    {
+        QFETCH(bool, toTrash);
+        QFETCH(QString, question);
+        Twinform *w = openFotos(false);
+        m->chSlet->setChecked(toTrash);
+        // no backup yet: every source file and folder is a finding
+        QVERIFY(w->aBackupKontrol->execute());
+        const QString a = p->dokumenter + "/a.txt", sub = p->dokumenter + "/sub", b = sub + "/b.txt",
+                      c = p->billeder + "/c.jpg";
+        QCOMPARE(sorted(texts(w->filliste)), sorted({a, sub, b, c}));
+        uncheck(w->filliste, c);
+        // gone since the control: skipped, and it stays
+        QVERIFY(QFile::remove(a));
+        QSignalSpy bar(m->ProgressBar, &QProgressBar::valueChanged);
+        r->answers = {true};
+        idle();
+        QTest::mouseClick(w->Button3, Qt::LeftButton);
+
+        QCOMPARE(r->questions, QStringList{question});
+        QCOMPARE(w->infoLabel->text(), QString("Der blev slettet 2 elementer til papirkurven."));
+        QCOMPARE(sorted(texts(w->filliste)), sorted({a, c}));
+        QCOMPARE(texts(w->filliste, true), QStringList{a});
+        QVERIFY(!exists(sub));
+        QVERIFY(exists(c));
+        QCOMPARE(trashFiles(), toTrash ? QStringList({"b.txt", "sub"}) : QStringList());
+        // the bar counted the two deletions of four entries, then went back to 0
+        QCOMPARE(m->ProgressBar->maximum(), 4);
+        int highest = 0;
+        for (const QList<QVariant> &v : bar)
+            highest = std::max(highest, v.at(0).toInt());
+        QCOMPARE(highest, 2);
+        QCOMPARE(m->ProgressBar->value(), 0);
+        QVERIFY(r->messages.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void deletionAnsweredNoChangesNothing()
+    {
+        Twinform *w = openFotos(false);
+        m->chSlet->setChecked(true);
+        QVERIFY(w->aBackupKontrol->execute());
+        const QStringList before = texts(w->filliste);
+        const QString label = w->infoLabel->text();
+        QSignalSpy bar(m->ProgressBar, &QProgressBar::valueChanged);
+        const int maximum = m->ProgressBar->maximum();
+        QVERIFY(w->aSletFiler->execute());
+        QCOMPARE(r->questions.size(), 1);
+        QCOMPARE(texts(w->filliste), before);
+        QCOMPARE(w->infoLabel->text(), label);
+        for (const QString &f : before)
+            QVERIFY(exists(f));
+        QVERIFY(trashFiles().isEmpty());
+        QCOMPARE(bar.size(), 0);
+        QCOMPARE(m->ProgressBar->maximum(), maximum);
+    }
+
+    void aDeletionThatFailsKeepsTheEntryAndNamesIt()
+    {
+        Twinform *w = openFotos(false);
+        m->chSlet->setChecked(true);
+        const QString c = p->billeder + "/c.jpg";
+        fill(w->filliste, {c});
+        // a trash that cannot be made
+        QFile blocker(trash());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        r->answers = {true};
+        QVERIFY(w->aSletFiler->execute());
+        QCOMPARE(w->infoLabel->text(), QString("Der blev ikke slettet nogen elementer."));
+        QCOMPARE(texts(w->filliste, true), QStringList{c});
+        QVERIFY(exists(c));
+        QCOMPARE(r->messages.size(), 1);
+        QVERIFY2(r->messages[0].startsWith(QString("Følgende kunne ikke slettes:\r%1: ").arg(c)),
+                 qPrintable(r->messages[0]));
+        QCOMPARE(m->ProgressBar->value(), 0);
+    }
+
+    void unexpectedErrorsInTheFindings()
+    {
+        Twinform *w = openFotos();
+        p->tree.createFile("kilde/Billeder/y.jpg", "yy");
+        QVERIFY(w->aBackupKontrol->execute());
+        r->throwOn = "Antal filer kopierede: 1 ";
+        QVERIFY(w->aBackupFiler->execute());
+        QCOMPARE(r->messages, (QStringList{"Antal filer kopierede: 1 ", "Der opstod en ukendt fejl."}));
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!w->travl());
+
+        r->messages.clear();
+        m->chSlet->setChecked(false);
+        r->throwOn = "Skal de afkrydsede filer/mapper slettes permanent?";
+        r->answers = {true};
+        QSignalSpy bar(m->ProgressBar, &QProgressBar::valueChanged);
+        QVERIFY(w->aSletFiler->execute());
+        QCOMPARE(r->messages, QStringList{"Der opstod en ukendt fejl."});
+        QVERIFY(exists(p->billeder + "/y.jpg"));
+        QCOMPARE(bar.size(), 0);
+        QVERIFY(!w->travl());
+    }
+
+    void emptyTheTrash()
+    {
+        Twinform *w = openFotos(false);
+        m->chSlet->setChecked(true);
+        fill(w->filliste, {p->billeder + "/c.jpg"});
+        r->answers = {true, true};
+        QVERIFY(w->aSletFiler->execute());
+        QCOMPARE(trashFiles(), QStringList{"c.jpg"});
+        QVERIFY(m->Action1->execute());
+        QCOMPARE(r->questions.size(), 2);
+        QCOMPARE(r->questions[1], QString("Skal elementet i papirkurven slettes permanent?"));
+        QVERIFY(trashFiles().isEmpty());
+        QVERIFY(r->messages.isEmpty());
+    }
+};
+
+WINDOWS_TEST_MAIN(HandlingerFundTest)
+#include "handlinger_fund.moc"

@@ -1,0 +1,257 @@
+// The profile window's folder actions: backup, restore and plain copy, on
+// real trees, through the window's own actions.
+#include "handlinger_fixture.h"
+
+#include "functions.h"
+#include "system.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace windows_fixture;
+using namespace handlinger_fixture;
+
+class HandlingerMapperTest : public QObject {
+    Q_OBJECT
+
+    Tmainform *m = nullptr;
+    ThrowingResponder *r = nullptr;
+    Profil *p = nullptr;
+
+    QString idag() const { return platform::shortDate(QDate::currentDate()).left(10); }
+
+    Twinform *openFotos(const TProfilRecord &rec)
+    {
+        setProfiles(m, {rec, profile("Noder", p->dest, {p->billeder})});
+        return open(m, "Fotos");
+    }
+
+private Q_SLOTS:
+    void initTestCase() { testing_support::useDanishLocale(); }
+
+    void init()
+    {
+        r = new ThrowingResponder;
+        p = new Profil;
+        m = start();
+        QVERIFY(m);
+        QFile::remove(m->profilDir + "Fotos.txt");
+    }
+
+    void cleanup()
+    {
+        destroyWindows();
+        delete p;
+        delete r;
+    }
+
+    void backupCopiesRecordsAndSaves()
+    {
+        Twinform *w = openFotos(p->record());
+        idle();
+        QTest::mouseClick(w->backupKnap, Qt::LeftButton);
+
+        QCOMPARE(r->messages, QStringList{"Antal mapper kopierede: 2 "});
+        QCOMPARE(p->tree.read("dest/Fotos/Dokumenter/a.txt"), QByteArray("abc"));
+        QCOMPARE(p->tree.read("dest/Fotos/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
+        QCOMPARE(p->tree.read("dest/Fotos/Billeder/c.jpg"), QByteArray("ccccccc"));
+        const TProfilRecord &rec = m->profil[0];
+        QCOMPARE(rec.backupDato, idag());
+        QCOMPARE(rec.backupSize, 15);
+        QCOMPARE(rec.backupSizeS, TGrundMetoder::getSizeString(15));
+        // the profile's file is written with them
+        TProfilRecord stored;
+        QVERIFY(profilfil::read(m->profilDir + "Fotos.txt", stored).ok());
+        QCOMPARE(stored.backupDato, idag());
+        QCOMPARE(stored.backupSize, 15);
+        QCOMPARE(stored.backupMapper, rec.backupMapper);
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!w->travl());
+    }
+
+    void sizeFollowsTheIncludeFlagsAndTheChosenFolderHoldsTheBackup()
+    {
+        Twinform *w = openFotos(p->record({1, 0}));
+        // checked for this run only: copied, but not counted in the size
+        QVERIFY(w->aProfilAlle->execute());
+        const QString valgt = p->tree.createDir("valgt");
+        w->EditNavn->setText(valgt);
+        QVERIFY(w->aBackup->execute());
+        QCOMPARE(r->messages, QStringList{"Antal mapper kopierede: 2 "});
+        QVERIFY(exists(valgt + "/Fotos/Billeder/c.jpg"));
+        QVERIFY(exists(valgt + "/Fotos/Dokumenter/sub/b.txt"));
+        QVERIFY(!exists(p->backupmappe));
+        QCOMPARE(m->profil[0].backupSize, 8);
+        QCOMPARE(m->profil[0].medtag, (std::vector<uint8_t>{1, 0}));
+    }
+
+    void backupToADestinationThatIsNotThereRecordsNothing()
+    {
+        TProfilRecord rec = p->record();
+        rec.destignation = p->tree.path("usb");
+        rec.backupDato = "01.01.2020";
+        Twinform *w = openFotos(rec);
+        QVERIFY(w->aBackup->execute());
+        QCOMPARE(r->messages,
+                 QStringList{QString("Destinationen \"%1\" kan ikke nås. Der er ikke taget backup.").arg(rec.destignation)});
+        QVERIFY(!exists(rec.destignation));
+        QCOMPARE(m->profil[0].backupDato, QString("01.01.2020"));
+        QVERIFY(!exists(m->profilDir + "Fotos.txt"));
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void backupNamesTheFilesItCouldNotCopy()
+    {
+        const QString fifo = makeFifo(p->dokumenter + "/kanal");
+        Twinform *w = openFotos(p->record());
+        QVERIFY(w->aBackup->execute());
+        QCOMPARE(r->messages.size(), 2);
+        QCOMPARE(r->messages[0], QString("Antal mapper kopierede: 2 "));
+        QCOMPARE(r->messages[1],
+                 QString("Følgende kunne ikke kopieres:\r%1: er hverken en fil, en mappe eller et link og kopieres ikke")
+                     .arg(fifo));
+        // the rest was copied, so the backup counts
+        QVERIFY(exists(p->backupmappe + "/Dokumenter/sub/b.txt"));
+        QCOMPARE(m->profil[0].backupDato, idag());
+    }
+
+    void aProfileThatCannotBeSavedIsReported()
+    {
+        TProfilRecord rec = p->record();
+        rec.storedPath = p->tree.path("forsvundet/Fotos.txt");
+        Twinform *w = openFotos(rec);
+        QVERIFY(w->aBackup->execute());
+        QCOMPARE(r->messages.size(), 2);
+        QVERIFY2(r->messages[0].startsWith("Profilen kunne ikke gemmes:\r"), qPrintable(r->messages[0]));
+        QVERIFY(r->messages[0].contains(rec.storedPath));
+        QCOMPARE(r->messages[1], QString("Antal mapper kopierede: 2 "));
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void anUnexpectedErrorIsReportedAndTheCounterFalls()
+    {
+        Twinform *w = openFotos(p->record());
+        r->throwOn = "Antal mapper kopierede: 2 ";
+        QVERIFY(w->aBackup->execute());
+        QCOMPARE(r->messages, (QStringList{"Antal mapper kopierede: 2 ", "Der opstod en ukendt fejl."}));
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!w->travl());
+        idle();
+        QVERIFY(w->aBackup->isEnabled());
+
+        r->messages.clear();
+        r->throwOn = "Antal mapper kopierede: 2 ";
+        w->EditNavn->setText(p->tree.createDir("andet"));
+        QVERIFY(w->aKopierMapper->execute());
+        QCOMPARE(r->messages, (QStringList{"Antal mapper kopierede: 2 ", "Der opstod en ukendt fejl."}));
+        QVERIFY(!w->travl());
+    }
+
+    void aSecondWindowStartsNothingWhileABackupRuns()
+    {
+        Twinform *a = openFotos(p->record());
+        Twinform *b = open(m, "Noder");
+        bool fired = false, ran = true;
+        int counter = 0;
+        // runs while the first backup lets the queue run
+        QTimer::singleShot(0, b, [&] {
+            fired = true;
+            counter = m->BupAntal;
+            ran = b->aBackup->execute();
+        });
+        QVERIFY(a->aBackup->execute());
+        QVERIFY(fired);
+        QCOMPARE(counter, 1);
+        QVERIFY(!ran);
+        QCOMPARE(r->messages, QStringList{"Antal mapper kopierede: 2 "});
+        QVERIFY(!exists(p->dest + "/Noder"));
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void restoreCopiesBackEveryFolderThatHasACopy()
+    {
+        p->tree.createFile("dest/Fotos/Dokumenter/a.txt", "gammel");
+        p->tree.createFile("dest/Fotos/Dokumenter/ny/d.txt", "d");
+        p->tree.createFile("kilde/Dokumenter/kun-i-kilden.txt", "k");
+        Twinform *w = openFotos(p->record());
+        idle();
+        QTest::mouseClick(w->gendanKnap, Qt::LeftButton);
+        // Billeder has no copy and is counted all the same
+        QCOMPARE(r->messages, QStringList{"Antal mapper gendannet: 2 "});
+        QCOMPARE(p->tree.read("kilde/Dokumenter/a.txt"), QByteArray("gammel"));
+        QCOMPARE(p->tree.read("kilde/Dokumenter/ny/d.txt"), QByteArray("d"));
+        QCOMPARE(p->tree.read("kilde/Dokumenter/kun-i-kilden.txt"), QByteArray("k"));
+        QCOMPARE(p->tree.read("kilde/Billeder/c.jpg"), QByteArray("ccccccc"));
+        QVERIFY(m->profil[0].backupDato.isEmpty());
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void restoreNeverTakesTheWholeBackupFolderForARoot()
+    {
+        p->tree.createFile("dest/Fotos/Dokumenter/a.txt", "gammel");
+        // a folder ending in its separator has no name to find a copy by
+        TProfilRecord rec = p->record();
+        rec.backupMapper = QStringList{p->billeder + "/", p->billeder};
+        Twinform *w = openFotos(rec);
+        QVERIFY(w->aGendan->execute());
+        QCOMPARE(r->messages, QStringList{"Antal mapper gendannet: 2 "});
+        QVERIFY(!exists(p->billeder + "/Dokumenter"));
+    }
+
+    void plainCopyGoesStraightIntoTheShownFolder()
+    {
+        Twinform *w = openFotos(p->record());
+        const QString andet = p->tree.createDir("andet");
+        w->EditNavn->setText(andet);
+        QVERIFY(w->aKopierMapper->execute());
+        QCOMPARE(r->messages, QStringList{"Antal mapper kopierede: 2 "});
+        QCOMPARE(p->tree.read("andet/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
+        QCOMPARE(p->tree.read("andet/Billeder/c.jpg"), QByteArray("ccccccc"));
+        QVERIFY(!exists(andet + "/Fotos"));
+        QVERIFY(m->profil[0].backupDato.isEmpty());
+        QVERIFY(!exists(m->profilDir + "Fotos.txt"));
+
+        // a destination that cannot be made: said so, nothing counted
+        r->messages.clear();
+        const QString mangler = p->tree.path("mangler/dybt");
+        w->EditNavn->setText(mangler);
+        QVERIFY(w->aKopierMapper->execute());
+        QCOMPARE(r->messages.size(), 1);
+        QVERIFY2(r->messages[0].startsWith("Kopieringen blev ikke gennemført.\rFølgende kunne ikke kopieres:\r"
+                                           "Destinationen kunne ikke oprettes: "),
+                 qPrintable(r->messages[0]));
+        QVERIFY(r->messages[0].contains(mangler));
+        QVERIFY(!exists(p->tree.path("mangler")));
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void nothingCheckedNothingDone_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backup") << "aBackup" << "Der er ikke valgt mapper til backup.";
+        QTest::newRow("restore") << "aGendan" << "Der er ikke valgt mapper til gendannelse.";
+        QTest::newRow("plain copy") << "aKopierMapper" << "Der er ikke valgt mapper til ren kopiering.";
+    }
+
+    void nothingCheckedNothingDone()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        p->tree.createFile("dest/Fotos/Dokumenter/a.txt", "gammel");
+        Twinform *w = openFotos(p->record());
+        QVERIFY(w->aProfilIngen->execute());
+        QVERIFY(w->findChild<Action *>(action)->execute());
+        QCOMPARE(r->messages, QStringList{message});
+        QCOMPARE(QDir(p->dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Fotos"});
+        QCOMPARE(p->tree.read("kilde/Dokumenter/a.txt"), QByteArray("abc"));
+        QVERIFY(m->profil[0].backupDato.isEmpty());
+        QCOMPARE(m->BupAntal, 0);
+    }
+};
+
+WINDOWS_TEST_MAIN(HandlingerMapperTest)
+#include "handlinger_mapper.moc"
