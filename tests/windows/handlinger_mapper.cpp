@@ -88,6 +88,18 @@ private Q_SLOTS:
         QCOMPARE(m->profil[0].medtag, (std::vector<uint8_t>{1, 0}));
     }
 
+    void aLongShortDateIsCutToTenCharacters()
+    {
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        const QString full = platform::shortDate(QDate::currentDate());
+        Twinform *w = openFotos(p->record());
+        const bool ran = w->aBackup->execute();
+        testing_support::useDanishLocale();
+        QVERIFY(ran);
+        QVERIFY2(full.size() > 10, qPrintable(full));
+        QCOMPARE(m->profil[0].backupDato, full.left(10));
+    }
+
     void backupToADestinationThatIsNotThereRecordsNothing()
     {
         TProfilRecord rec = p->record();
