@@ -153,6 +153,18 @@ void engineBackup(const QString &src, const QString &dst)
         std::fprintf(stderr, "backup failed: %s\n", qPrintable(job.failures.front().reason));
 }
 
+// The walk the engine's folder listing gives: every entry with its kind, size
+// and time, as the original enumeration returned them.
+void listingWalk(const QString &dir)
+{
+    std::vector<platform::DirEntry> list;
+    platform::listDir(dir, list);
+    for (const platform::DirEntry &e : list) {
+        if (e.kind == platform::EntryKind::Dir)
+            listingWalk(dir + u'/' + e.name);
+    }
+}
+
 void backupPair(const char *what, const QString &src, const QString &base)
 {
     const QString dst = base + QStringLiteral("/dst");
@@ -289,6 +301,11 @@ int main(int argc, char **argv)
         report("BackupFiler, 10,000 findings in 100,000 files", "find", p, 1.2);
         if (copied != 0)
             std::printf("   (copied %d files; expected none)\n", copied);
+        const Pair q = timePair([] {}, [&] {
+            work::Job job;
+            work::backupListed({tree}, findings, backupDir, work::Listed::Newer, job);
+        }, [&] { listingWalk(tree); });
+        report("   the same against a walk that reads sizes", "listing walk", q, 1.2);
     }
     removeIfThere(tree);
     removeIfThere(backupDir);
