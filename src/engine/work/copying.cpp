@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <future>
 #include <vector>
 
 namespace work {
@@ -40,6 +42,18 @@ void passOver(const QString &source, Job &job)
         else if (isCopied(e.kind))
             job.fileDone(withSep(source) + e.name, e.size);
     }
+}
+
+// Writing what the cache still holds can take minutes on a slow drive: it runs
+// beside the queue, which goes on running meanwhile, and nothing else does.
+void syncDestination(const QString &destDir, Job &job)
+{
+    std::future<platform::Status> done =
+        std::async(std::launch::async, [destDir] { return platform::syncFileSystem(destDir); });
+    while (done.wait_for(std::chrono::milliseconds(job.observer ? 30 : 1000)) != std::future_status::ready)
+        job.letQueueRun();
+    if (const platform::Status s = done.get(); !s)
+        job.fail(destDir, s.reason());
 }
 
 bool makeFolder(const QString &path, Job &job)
@@ -229,8 +243,7 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
         }
         copyFolder(f, t, job);
     }
-    if (platform::Status s = platform::syncFileSystem(destDir); !s)
-        job.fail(destDir, s.reason());
+    syncDestination(destDir, job);
     return true;
 }
 
@@ -315,10 +328,8 @@ void backupListed(const QStringList &folders, const QStringList &files, const QS
         platform::createDir(t);
         copyListed(f, t, listed, mode, job);
     }
-    if (job.copied > 0) {
-        if (platform::Status s = platform::syncFileSystem(destDir); !s)
-            job.fail(destDir, s.reason());
-    }
+    if (job.copied > 0)
+        syncDestination(destDir, job);
 }
 
 void countListed(const QStringList &files, std::int64_t &bytes, std::int32_t &count)
