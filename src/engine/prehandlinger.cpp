@@ -76,7 +76,10 @@ void TPrehandlinger::filProgress(int64_t done, int64_t total)
         if (p != f->bar())
             f->setBar(p);
     }
-    letQueueRun();
+    // after the last chunk the step after the file lets the queue run at once;
+    // twice in a row would only double its cost on a tree of small files
+    if (done < total)
+        letQueueRun();
 }
 
 void TPrehandlinger::visKopieringsInfo(const QString &tekst)

@@ -60,6 +60,10 @@ public:
     // Shows the window modeless, over the middle of the active window.
     void showCentered();
 
+protected:
+    // A copy cannot be cancelled, so Esc does not hide the window under it.
+    void reject() override {}
+
 private:
     void changed();
 

@@ -397,6 +397,7 @@ Folder &Folder::operator=(Folder &&other) noexcept
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = other.m_fd;
+        m_read = other.m_read;
         other.m_fd = -1;
     }
     return *this;
@@ -405,38 +406,38 @@ Folder &Folder::operator=(Folder &&other) noexcept
 bool Folder::entries(std::vector<RawEntry> &out) const
 {
     out.clear();
-    if (m_fd < 0)
+    if (m_fd < 0 || (m_read && ::lseek(m_fd, 0, SEEK_SET) != 0))
         return false;
-    // fdopendir takes the descriptor it is given, and the folder keeps its own
-    const int dup = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dup < 0)
-        return false;
-    DIR *d = ::fdopendir(dup);
-    if (!d) {
-        ::close(dup);
-        return false;
-    }
-    errno = 0;
-    while (struct dirent *e = ::readdir(d)) {
-        const char *nm = e->d_name;
-        if (nm[0] == '.' && (nm[1] == '\0' || (nm[1] == '.' && nm[2] == '\0')))
+    m_read = true;
+    // straight from the kernel: no second descriptor, no stream to set up
+    alignas(8) char buf[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(m_fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
             continue;
-        RawEntry entry;
-        entry.name = QByteArray(nm);
-        switch (e->d_type) {
-        case DT_REG: entry.kind = EntryKind::File; break;
-        case DT_DIR: entry.kind = EntryKind::Dir; break;
-        case DT_LNK: entry.kind = EntryKind::Symlink; break;
-        case DT_UNKNOWN: entry.kind = kindOf(entry.name); break;
-        default: entry.kind = EntryKind::Other; break;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (ssize_t off = 0; off < n;) {
+            const auto *e = reinterpret_cast<const struct dirent64 *>(buf + off);
+            off += e->d_reclen;
+            const char *nm = e->d_name;
+            if (nm[0] == '.' && (nm[1] == '\0' || (nm[1] == '.' && nm[2] == '\0')))
+                continue;
+            RawEntry entry;
+            entry.name = QByteArray(nm);
+            switch (e->d_type) {
+            case DT_REG: entry.kind = EntryKind::File; break;
+            case DT_DIR: entry.kind = EntryKind::Dir; break;
+            case DT_LNK: entry.kind = EntryKind::Symlink; break;
+            case DT_UNKNOWN: entry.kind = kindOf(entry.name); break;
+            default: entry.kind = EntryKind::Other; break;
+            }
+            if (entry.kind != EntryKind::None)
+                out.push_back(std::move(entry));
         }
-        if (entry.kind != EntryKind::None)
-            out.push_back(std::move(entry));
-        errno = 0;
     }
-    const int err = errno;
-    ::closedir(d);
-    return err == 0;
 }
 
 EntryKind Folder::kindOf(const QByteArray &name, std::int64_t *mtimeNs, std::int64_t *size) const

@@ -93,7 +93,7 @@ public:
     // The subfolder `name` of `parent`; not open when it is missing or no folder.
     Folder(const Folder &parent, const QByteArray &name);
     ~Folder();
-    Folder(Folder &&other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    Folder(Folder &&other) noexcept : m_fd(other.m_fd), m_read(other.m_read) { other.m_fd = -1; }
     Folder &operator=(Folder &&other) noexcept;
     Folder(const Folder &) = delete;
     Folder &operator=(const Folder &) = delete;
@@ -107,6 +107,7 @@ public:
 
 private:
     int m_fd = -1;
+    mutable bool m_read = false; // listed before: start again from the top
 };
 
 // Deletes a file, a link or a folder with everything in it, for good. A link

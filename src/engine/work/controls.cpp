@@ -2,6 +2,7 @@
 
 #include "copying.h"
 #include "fs.h"
+#include "listing.h"
 
 #include <QFile>
 
@@ -32,8 +33,9 @@ void missingIn(const Folder &s, const Folder &b, const QString &x, QStringList &
     std::vector<RawEntry> entries;
     if (!s.entries(entries))
         return;
+    const Listing other(b);
     for (const RawEntry &e : entries) {
-        const EntryKind there = b.kindOf(e.name);
+        const EntryKind there = other.kindOf(e.name);
         if (isDir(e.kind)) {
             if (!isDir(there))
                 out.append(line(x, e.name));
@@ -49,13 +51,17 @@ void newerIn(const Folder &s, const Folder &b, const QString &x, QStringList &ou
     std::vector<RawEntry> entries;
     if (!s.entries(entries))
         return;
+    // most files have their copy: one test each is cheaper than reading the backup's folder
     for (const RawEntry &e : entries) {
         if (isDir(e.kind)) {
-            newerIn(Folder(s, e.name), Folder(b, e.name), below(x, e.name), out);
+            // below a folder the backup lacks there is nothing to compare
+            Folder sub(b, e.name);
+            if (sub.isOpen())
+                newerIn(Folder(s, e.name), sub, below(x, e.name), out);
             continue;
         }
         std::int64_t bt = 0;
-        if (!b.isOpen() || !isFile(b.kindOf(e.name, &bt)))
+        if (!isFile(b.kindOf(e.name, &bt)))
             continue;
         std::int64_t st = 0;
         if (isFile(s.kindOf(e.name, &st)) && platform::toMs(st) > platform::toMs(bt))

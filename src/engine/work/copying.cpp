@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <future>
 #include <vector>
 
 namespace work {
@@ -40,6 +42,18 @@ void passOver(const QString &source, Job &job)
         else if (isCopied(e.kind))
             job.fileDone(withSep(source) + e.name, e.size);
     }
+}
+
+// Writing what the cache still holds can take minutes on a slow drive: it runs
+// beside the queue, which goes on running meanwhile, and nothing else does.
+void syncDestination(const QString &destDir, Job &job)
+{
+    std::future<platform::Status> done =
+        std::async(std::launch::async, [destDir] { return platform::syncFileSystem(destDir); });
+    while (done.wait_for(std::chrono::milliseconds(job.observer ? 30 : 1000)) != std::future_status::ready)
+        job.letQueueRun();
+    if (const platform::Status s = done.get(); !s)
+        job.fail(destDir, s.reason());
 }
 
 bool makeFolder(const QString &path, Job &job)
@@ -82,7 +96,22 @@ PathSet::PathSet(const QStringList &paths)
 {
     m_keys.reserve(paths.size());
     for (const QString &p : paths)
-        m_keys.insert(foldAZ(p));
+        m_keys.insert(key(p));
+}
+
+QByteArray PathSet::key(const QString &path)
+{
+    QByteArray k = QFile::encodeName(path);
+    fold(k);
+    return k;
+}
+
+void PathSet::fold(QByteArray &bytes)
+{
+    for (char &c : bytes) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    }
 }
 
 bool Job::copyFile(const QString &src, const QString &dst)
@@ -214,56 +243,80 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
         }
         copyFolder(f, t, job);
     }
-    if (platform::Status s = platform::syncFileSystem(destDir); !s)
-        job.fail(destDir, s.reason());
+    syncDestination(destDir, job);
     return true;
 }
 
-void copyListed(const QString &source, const QString &target, const PathSet &listed, Listed mode, Job &job)
+namespace {
+
+void copyListedIn(const QString &source, const QByteArray &sourceKey, const QString &target, const PathSet &listed,
+                  Listed mode, Job &job)
 {
-    std::vector<platform::DirEntry> entries;
-    if (platform::Status s = platform::listDir(source, entries); !s) {
-        job.fail(source, s.reason());
+    // kinds from the listings: only the listed files are looked at more closely
+    const platform::Folder sourceFolder(source);
+    std::vector<platform::RawEntry> entries;
+    if (!sourceFolder.entries(entries)) {
+        job.fail(source, platform::Status::fromErrno(errno, source).reason());
         return;
     }
     platform::Folder targetFolder;
     bool targetOpened = false;
     const QString sub = withSep(source);
     const QString to = withSep(target);
-    for (const platform::DirEntry &e : entries) {
+    // the form the controls list a file in: the folder, a separator, the name
+    QByteArray k = sourceKey + '/';
+    const qsizetype keyLength = k.size();
+    for (const platform::RawEntry &e : entries) {
         if (e.kind == platform::EntryKind::Dir) {
-            if (e.nameLossy)
-                continue;
-            platform::createDir(to + e.name);
-            copyListed(sub + e.name, to + e.name, listed, mode, job);
+            const QString name = QFile::decodeName(e.name);
+            if (QFile::encodeName(name) != e.name)
+                continue; // no path reaches it
+            platform::createDir(to + name);
+            QByteArray subKey = (sourceKey.endsWith('/') ? sourceKey : sourceKey + '/') + e.name;
+            PathSet::fold(subKey);
+            copyListedIn(sub + name, subKey, to + name, listed, mode, job);
             continue;
         }
-        // the form the controls list a file in
-        const QString p = source + kSep + e.name;
-        if (!listed.contains(p))
+        k.truncate(keyLength);
+        k += e.name;
+        PathSet::fold(k);
+        if (!listed.containsKey(k))
             continue;
+        const QString name = QFile::decodeName(e.name);
+        const QString p = source + kSep + name;
+        std::int64_t mtime = 0;
+        std::int64_t size = 0;
+        if (sourceFolder.kindOf(e.name, &mtime, &size) == platform::EntryKind::None)
+            continue; // gone meanwhile
         if (!targetOpened) {
             targetFolder = platform::Folder(target);
             targetOpened = true;
         }
         std::int64_t targetMtime = 0;
-        const platform::EntryKind there = targetFolder.kindOf(QFile::encodeName(e.name), &targetMtime);
+        const platform::EntryKind kind = targetFolder.kindOf(e.name, &targetMtime);
         bool copy = false;
         if (mode == Listed::Missing)
-            copy = there == platform::EntryKind::None || there == platform::EntryKind::Dir;
+            copy = kind == platform::EntryKind::None || kind == platform::EntryKind::Dir;
         else
-            copy = there != platform::EntryKind::None && there != platform::EntryKind::Dir
-                && platform::toMs(e.mtimeNs) > platform::toMs(targetMtime);
+            copy = kind != platform::EntryKind::None && kind != platform::EntryKind::Dir
+                && platform::toMs(mtime) > platform::toMs(targetMtime);
         if (!copy)
             continue;
-        if (e.nameLossy)
+        if (QFile::encodeName(name) != e.name)
             job.fail(p, unreadableName(p));
         else if (e.kind == platform::EntryKind::Other)
             job.fail(p, notCopiedReason(p));
         else
-            job.copyFile(p, to + e.name);
-        job.fileDone(to + e.name, e.size);
+            job.copyFile(p, to + name);
+        job.fileDone(to + name, size);
     }
+}
+
+} // namespace
+
+void copyListed(const QString &source, const QString &target, const PathSet &listed, Listed mode, Job &job)
+{
+    copyListedIn(source, PathSet::key(source), target, listed, mode, job);
 }
 
 void backupListed(const QStringList &folders, const QStringList &files, const QString &destDir, Listed mode, Job &job)
@@ -275,10 +328,8 @@ void backupListed(const QStringList &folders, const QStringList &files, const QS
         platform::createDir(t);
         copyListed(f, t, listed, mode, job);
     }
-    if (job.copied > 0) {
-        if (platform::Status s = platform::syncFileSystem(destDir); !s)
-            job.fail(destDir, s.reason());
-    }
+    if (job.copied > 0)
+        syncDestination(destDir, job);
 }
 
 void countListed(const QStringList &files, std::int64_t &bytes, std::int32_t &count)

@@ -21,14 +21,20 @@ QString preDir(const QString &dir);
 QString foldAZ(const QString &s);
 inline bool sameNameAZ(const QString &a, const QString &b) { return foldAZ(a) == foldAZ(b); }
 
-// Paths looked up in constant time, compared as sameNameAZ does.
+// Paths looked up in constant time, compared as sameNameAZ does. Kept as
+// file-name bytes, so a walk can look names up without decoding each one.
 class PathSet {
 public:
     explicit PathSet(const QStringList &paths);
-    bool contains(const QString &path) const { return m_keys.contains(foldAZ(path)); }
+    bool contains(const QString &path) const { return containsKey(key(path)); }
+    // `k` as key() makes it.
+    bool containsKey(const QByteArray &k) const { return m_keys.contains(k); }
+    static QByteArray key(const QString &path);
+    // A-Z folded in place; UTF-8 never uses those bytes inside a longer character.
+    static void fold(QByteArray &bytes);
 
 private:
-    QSet<QString> m_keys;
+    QSet<QByteArray> m_keys;
 };
 
 // One copy operation: who listens, what failed, what was copied.

@@ -1,0 +1,313 @@
+// The benchmark harness: makes the trees, then times the engine against the
+// tools a Linux user would otherwise use, on the same trees with a warm
+// cache, and prints each pair as a ratio (engine time / tool time).
+//
+//   tvillo_bench [--dir FOLDER] [--reps N] [--small-only]
+//
+// The trees go into a fresh folder under FOLDER (default: $TMPDIR or /tmp)
+// and are deleted at the end.
+#include "trees.h"
+
+#include "controls.h"
+#include "copying.h"
+#include "fs.h"
+#include "functions.h"
+#include "progress.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+int g_reps = 5;
+
+// Wall time, and processor time (user + system) of this process and of the
+// tools it ran meanwhile: on a machine shared with other work the second is
+// the steadier measure.
+struct Time {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuNow()
+{
+    auto secs = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    rusage self{}, children{};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    return secs(self.ru_utime) + secs(self.ru_stime) + secs(children.ru_utime) + secs(children.ru_stime);
+}
+
+Time measure(const std::function<void()> &f)
+{
+    const double c0 = cpuNow();
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return {wall, cpuNow() - c0};
+}
+
+// Runs a tool with its output thrown away; waits for it.
+bool run(const QString &program, const QStringList &args)
+{
+    std::vector<QByteArray> store{QFile::encodeName(program)};
+    for (const QString &a : args)
+        store.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &b : store)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s %s failed\n", qPrintable(program), qPrintable(args.join(u' ')));
+        return false;
+    }
+    return true;
+}
+
+bool have(const QString &program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
+void removeIfThere(const QString &path)
+{
+    if (platform::pathExists(path))
+        platform::removePath(path);
+}
+
+// Every run starts with nothing pending for the disk, so none pays for another.
+void settle() { ::sync(); }
+
+Time median(std::vector<Time> v)
+{
+    Time m;
+    std::sort(v.begin(), v.end(), [](const Time &a, const Time &b) { return a.wall < b.wall; });
+    m.wall = v[v.size() / 2].wall;
+    std::sort(v.begin(), v.end(), [](const Time &a, const Time &b) { return a.cpu < b.cpu; });
+    m.cpu = v[v.size() / 2].cpu;
+    return m;
+}
+
+struct Pair {
+    Time engine;
+    Time other;
+};
+
+// Alternates the two, each after its own untimed preparation, the engine
+// first in one round and second in the next, so neither always follows the
+// other's clean-up; medians.
+Pair timePair(const std::function<void()> &prepare, const std::function<void()> &engine,
+              const std::function<void()> &other)
+{
+    std::vector<Time> a, b;
+    for (int i = 0; i < g_reps; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            prepare();
+            settle();
+            if ((k == 0) == (i % 2 == 0))
+                a.push_back(measure(engine));
+            else
+                b.push_back(measure(other));
+        }
+    }
+    return {median(a), median(b)};
+}
+
+void report(const char *what, const char *otherName, const Pair &p, double target)
+{
+    const double ratio = p.engine.wall / p.other.wall;
+    std::printf("%-44s %7.3f s vs %-13s %7.3f s  ratio %4.2f (target <= %.1f%s)  cpu ratio %4.2f\n", what,
+                p.engine.wall, otherName, p.other.wall, ratio, target, ratio <= target ? "" : ", MISSED",
+                p.engine.cpu / p.other.cpu);
+    std::fflush(stdout);
+}
+
+// The backup as the engine runs it, without a window: count, copy, sync.
+void engineBackup(const QString &src, const QString &dst)
+{
+    std::int64_t bytes = 0;
+    std::int32_t files = 0;
+    work::countFolder(src, bytes, files, nullptr);
+    work::Job job;
+    work::backup({src}, dst, job);
+    if (!job.failures.empty())
+        std::fprintf(stderr, "backup failed: %s\n", qPrintable(job.failures.front().reason));
+}
+
+// The walk the engine's folder listing gives: every entry with its kind, size
+// and time, as the original enumeration returned them.
+void listingWalk(const QString &dir)
+{
+    std::vector<platform::DirEntry> list;
+    platform::listDir(dir, list);
+    for (const platform::DirEntry &e : list) {
+        if (e.kind == platform::EntryKind::Dir)
+            listingWalk(dir + u'/' + e.name);
+    }
+}
+
+void backupPair(const char *what, const QString &src, const QString &base)
+{
+    const QString dst = base + QStringLiteral("/dst");
+    const QString cpDst = base + QStringLiteral("/cp");
+    auto prepare = [&] {
+        removeIfThere(dst);
+        removeIfThere(cpDst);
+    };
+    std::vector<Time> alone;
+    const Pair p = timePair(prepare, [&] { engineBackup(src, dst); },
+                            [&] {
+                                alone.push_back(measure([&] { run(QStringLiteral("cp"), {"-a", src, cpDst}); }));
+                                run(QStringLiteral("sync"), {"-f", cpDst});
+                            });
+    const Time cpAlone = median(alone);
+    prepare();
+    report(what, "cp -a + sync", p, 1.0);
+    report("   the same against cp -a without its sync", "cp -a", {p.engine, cpAlone}, 1.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString where = QDir::tempPath();
+    bool smallOnly = false;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
+            where = args[++i];
+        else if (args[i] == QLatin1String("--reps") && i + 1 < args.size())
+            g_reps = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--small-only"))
+            smallOnly = true;
+        else {
+            std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only]\n");
+            return 2;
+        }
+    }
+    QDir().mkpath(where);
+    QTemporaryDir tmp(where + QStringLiteral("/tvillo-bench-XXXXXX"));
+    if (!tmp.isValid()) {
+        std::fprintf(stderr, "cannot make a folder under %s\n", qPrintable(where));
+        return 1;
+    }
+    const QString base = tmp.path();
+    std::printf("trees under %s, %d runs of each, medians\n", qPrintable(base), g_reps);
+
+    // 1. Backup of many small files, and of a few large ones
+    const QString small = base + QStringLiteral("/smaa");
+    if (!bench::makeTree(small, 20000, 2000, 4096))
+        return 1;
+    backupPair("Backup, 20,000 files of 4 KiB in 2,000 folders", small, base);
+
+    // 2. The same backup with the progress window shown (offscreen)
+    {
+        Tprogressform form;
+        QObject owner;
+        auto *funk = new THandlinger(&owner);
+        const QString dst = base + QStringLiteral("/dst");
+        int updates = 0;
+        const Pair p = timePair([&] { removeIfThere(dst); },
+                                [&] {
+                                    const int before = form.updates();
+                                    funk->Backup({small}, dst);
+                                    updates = form.updates() - before;
+                                },
+                                [&] { engineBackup(small, dst); });
+        removeIfThere(dst);
+        report("Backup with the progress window shown", "engine alone", p, 1.1);
+        std::printf("   the window took new values %d times for 20,000 files (%.0f a second)\n", updates,
+                    updates / p.engine.wall);
+    }
+
+    if (!smallOnly) {
+        const QString big = base + QStringLiteral("/store");
+        if (!bench::makeTree(big, 4, 4, 256LL << 20))
+            return 1;
+        backupPair("Backup, 4 files of 256 MiB", big, base);
+        removeIfThere(big);
+    }
+    removeIfThere(small);
+
+    // 3. The controls, the size walk and the backup of findings on 100,000 files
+    const QString tree = base + QStringLiteral("/data");
+    if (!bench::makeTree(tree, 100000, 5000, 100))
+        return 1;
+    const QString backupDir = base + QStringLiteral("/backup");
+    {
+        work::Job job;
+        work::backup({tree}, backupDir, job);
+    }
+    const QString copy = backupDir + QStringLiteral("/data");
+
+    if (have(QStringLiteral("rsync"))) {
+        qsizetype found = -1;
+        const Pair p = timePair([] {},
+                                [&] {
+                                    QStringList out;
+                                    work::backupControl({tree}, backupDir, out);
+                                    work::dateControl({tree}, backupDir, out);
+                                    found = out.size();
+                                },
+                                [&] { run(QStringLiteral("rsync"), {"-an", tree + u'/', copy + u'/'}); });
+        report("BackupKontrol + DatoKontrol, 100,000 files", "rsync -an", p, 0.7);
+        if (found != 0)
+            std::printf("   (the controls found %lld entries; expected none)\n", static_cast<long long>(found));
+    } else {
+        std::printf("%-46s skipped: rsync is not installed (apt-get install rsync)\n", "BackupKontrol + DatoKontrol");
+    }
+
+    {
+        std::int64_t size = 0;
+        const Pair p = timePair([] {}, [&] { size = platform::dirSize(tree, true); },
+                                [&] { run(QStringLiteral("du"), {"-sb", tree}); });
+        report("Size walk (GetDirSize), 100,000 files", "du -sb", p, 1.2);
+    }
+
+    {
+        QStringList findings;
+        for (int i = 0; i < 100000; i += 10)
+            findings.append(QStringLiteral("%1/gruppe%2/mappe%3/fil%4.dat").arg(tree).arg((i % 5000) % 50).arg(i % 5000).arg(i));
+        int copied = -1;
+        const Pair p = timePair([] {},
+                                [&] {
+                                    work::Job job;
+                                    work::backupListed({tree}, findings, backupDir, work::Listed::Newer, job);
+                                    copied = job.copied;
+                                },
+                                [&] { run(QStringLiteral("find"), {tree}); });
+        report("BackupFiler, 10,000 findings in 100,000 files", "find", p, 1.2);
+        if (copied != 0)
+            std::printf("   (copied %d files; expected none)\n", copied);
+        const Pair q = timePair([] {}, [&] {
+            work::Job job;
+            work::backupListed({tree}, findings, backupDir, work::Listed::Newer, job);
+        }, [&] { listingWalk(tree); });
+        report("   the same against a walk that reads sizes", "listing walk", q, 1.2);
+    }
+    removeIfThere(tree);
+    removeIfThere(backupDir);
+    return 0;
+}
