@@ -7,6 +7,7 @@
 #include "progress.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,7 @@ int tvilloMain(int &argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tvillo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tvillo"));
     QApplication::setDesktopFileName(QStringLiteral("tvillo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tvillo"), QIcon(QStringLiteral(":/icons/tvillo.svg"))));
 
     Tmainform *main = createWindows();
     if (!main)
