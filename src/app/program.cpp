@@ -3,6 +3,7 @@
 #include "MAIN.h"
 #include "Spm.h"
 #include "information.h"
+#include "openmappedia.h"
 #include "url.h"
 #include "progress.h"
 
@@ -30,6 +31,7 @@ Tmainform *createWindows()
     g_windows.emplace_back(new TspmForm);
     g_windows.emplace_back(new Turlform);
     g_windows.emplace_back(new Tinfoform);
+    g_windows.emplace_back(new Topenmappeform);
     g_windows.emplace_back(new Tprogressform);
     return main;
 }

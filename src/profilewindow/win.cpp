@@ -7,6 +7,7 @@
 #include "fs.h"
 #include "functions.h"
 #include "icons.h"
+#include "openmappedia.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -458,7 +459,11 @@ void Twinform::aProfilMappeExecute()
         EditNavn->setText(rec->destignation);
 }
 
-void Twinform::aMappevalgExecute() {}
+void Twinform::aMappevalgExecute()
+{
+    if (openmappeform && openmappeform->ShowModal() == Topenmappeform::mrOk)
+        EditNavn->setText(openmappeform->funk->Mappe());
+}
 
 void Twinform::startHandling()
 {
