@@ -203,6 +203,11 @@ private Q_SLOTS:
         // the close box and Escape cancel like "Luk"
         whileShown([&] { QTest::keyClick(tree(), Qt::Key_Escape); });
         QCOMPARE(w->EditNavn->text(), breve);
+        whileShown([&] {
+            f()->tb06->click();
+            f()->close();
+        });
+        QCOMPARE(w->EditNavn->text(), breve);
     }
 
     void doubleClickAndEnterReadTheFolderAfresh()
