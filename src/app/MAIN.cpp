@@ -7,6 +7,7 @@
 #include "fs.h"
 #include "icons.h"
 #include "information.h"
+#include "mappeUnit.h"
 #include "system.h"
 #include "textfile.h"
 #include "win.h"
@@ -517,7 +518,12 @@ void Tmainform::Action1Execute()
 
 bool Tmainform::Action1Update() const { return !profileWindows().isEmpty(); }
 
-void Tmainform::aProfilNewExecute() {}
+void Tmainform::aProfilNewExecute()
+{
+    // as the editor was left: nothing is cleared
+    if (mappeform)
+        mappeform->vis();
+}
 
 void Tmainform::aProfilOpenExecute() {}
 
@@ -568,6 +574,8 @@ void Tmainform::FormClose()
         return;
     m_closed = true;
     gemOpt();
+    if (mappeform)
+        mappeform->gemOpt();
     if (infoform)
         infoform->gemOpt();
 }

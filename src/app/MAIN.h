@@ -42,6 +42,9 @@ public:
     void readProfilerFromFile();
     // Writes the profile at profilNummer to its own file in the profile folder.
     [[nodiscard]] platform::Status gemProfil();
+    // Fills the profile editor from the profile at profilNummer and shows it;
+    // the name is not used.
+    void loadProfil(const QString &aProfilname);
     static int64_t GetDirSize(const QString &dir, bool subdir);
 
     // Data folders and settings

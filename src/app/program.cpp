@@ -3,6 +3,7 @@
 #include "MAIN.h"
 #include "Spm.h"
 #include "information.h"
+#include "mappeUnit.h"
 #include "openmappedia.h"
 #include "url.h"
 #include "progress.h"
@@ -28,6 +29,7 @@ Tmainform *createWindows()
     // The single windows follow in their order; none is shown yet. The profile
     // editor comes before the question dialog, the profile list and the
     // options dialog after it.
+    g_windows.emplace_back(new Tmappeform(main));
     g_windows.emplace_back(new TspmForm);
     g_windows.emplace_back(new Turlform);
     g_windows.emplace_back(new Tinfoform);

@@ -4,9 +4,12 @@
 
 #include "dialogs.h"
 #include "fs.h"
+#include "mappeUnit.h"
 #include "textfile.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <algorithm>
 
@@ -77,6 +80,20 @@ platform::Status Tmainform::gemProfil()
         return s;
     rec.storedPath = target;
     return {};
+}
+
+void Tmainform::loadProfil(const QString &aProfilname)
+{
+    Q_UNUSED(aProfilname); // the index decides
+    if (!mappeform || profilNummer < 0 || profilNummer >= int(profil.size()))
+        return;
+    const TProfilRecord &rec = profil[std::size_t(profilNummer)];
+    mappeform->mappeliste->clear();
+    mappeform->EditNavn->setText(rec.navn);
+    mappeform->EditPlacering->setText(rec.destignation);
+    for (int i = 0; i < rec.backupMapper.size(); ++i)
+        mappeform->tilfoejMappe(rec.backupMapper[i], rec.included(i));
+    mappeform->vis();
 }
 
 int64_t Tmainform::GetDirSize(const QString &dir, bool subdir)

@@ -1,0 +1,145 @@
+#pragma once
+
+// The profile editor among the real windows, on drives of our own: the root
+// and a USB stick inside a temporary tree.
+#include "windows_fixture.h"
+
+#include "drives.h"
+#include "fs.h"
+#include "functions.h"
+#include "mappeUnit.h"
+#include "strukturer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace mappeform_fixture {
+
+using namespace windows_fixture;
+
+class Editor {
+public:
+    testing_support::Tree t;
+    QString root; // the tree's real path: the walks meet it through the root drive
+    QString usb;
+    std::vector<platform::Volume> volumes;
+    testing_support::Responder *r = nullptr;
+    Tmainform *m = nullptr;
+    Tmappeform *e = nullptr;
+
+    Editor()
+    {
+        root = QFileInfo(t.root()).canonicalFilePath();
+        usb = root + QStringLiteral("/usb");
+        QDir().mkpath(usb);
+        volumes = {
+            {QStringLiteral("/"), "/dev/vda", "ext4", QString(), false},
+            {usb, "/dev/sdb1", "vfat", QStringLiteral("USB-stik"), true},
+        };
+        platform::setVolumeSource([this] { return volumes; });
+    }
+    ~Editor() { platform::setVolumeSource({}); }
+
+    // The windows, with the profiles the data folder holds.
+    bool start()
+    {
+        r = new testing_support::Responder;
+        m = windows_fixture::start();
+        e = mappeform;
+        return m && e;
+    }
+    void stop()
+    {
+        if (m) {
+            // the next test starts without profiles or remembered settings
+            std::vector<platform::DirEntry> entries;
+            platform::listDir(m->profilDir, entries);
+            for (const auto &entry : entries)
+                platform::removePath(m->profilDir + entry.name);
+            platform::removePath(m->optDir + QStringLiteral("mappeform.txt"));
+        }
+        destroyWindows();
+        delete r;
+        r = nullptr;
+        m = nullptr;
+        e = nullptr;
+    }
+
+    QString mk(const QString &rel) { return t.createDir(rel).replace(t.root(), root); }
+
+    static QTreeWidgetItem *find(QTreeWidgetItem *node, const QString &mappe)
+    {
+        if (const StrukturRec *rec = strukturRec(node); rec && rec->mappe == mappe)
+            return node;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QTreeWidgetItem *hit = find(node->child(i), mappe))
+                return hit;
+        return nullptr;
+    }
+    // The node of a folder the tree shows; nullptr when it shows none.
+    QTreeWidgetItem *node(const QString &mappe) const
+    {
+        for (int i = 0; i < e->mappebox->topLevelItemCount(); ++i)
+            if (QTreeWidgetItem *hit = find(e->mappebox->topLevelItem(i), mappe))
+                return hit;
+        return nullptr;
+    }
+    // What a click does: the node's folder becomes the editor's current folder.
+    bool click(QTreeWidgetItem *item)
+    {
+        if (!item)
+            return false;
+        e->mappebox->scrollToItem(item);
+        const QRect rect = e->mappebox->visualItemRect(item);
+        if (!rect.isValid())
+            return false;
+        QTest::mouseClick(e->mappebox->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+    // Opens the tree at a folder, as the editor's path tabs and new folders do.
+    void goTo(const QString &mappe) { e->funk->udfoldMappestruktur(mappe, true); }
+
+    QStringList tabs() const
+    {
+        QStringList l;
+        for (int i = 0; i < e->stibox->count(); ++i)
+            l << e->stibox->tabText(i);
+        return l;
+    }
+    QStringList entries() const
+    {
+        QStringList l;
+        for (int i = 0; i < e->mappeliste->count(); ++i)
+            l << e->mappeliste->item(i)->text();
+        return l;
+    }
+    QList<bool> marks() const
+    {
+        QList<bool> l;
+        for (int i = 0; i < e->mappeliste->count(); ++i)
+            l << (e->mappeliste->item(i)->checkState() == Qt::Checked);
+        return l;
+    }
+    // Inserts folders through the tree and "Indsæt", each checked.
+    void insert(const QStringList &mapper)
+    {
+        for (const QString &mappe : mapper) {
+            goTo(mappe);
+            e->InsertInList->execute();
+        }
+    }
+    // The editor shown and the active window, so its keys reach it. (A tool
+    // window also counts as active while its main window is.)
+    bool activate()
+    {
+        e->vis();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == e; });
+    }
+    Action *action(const char *name) const { return e->findChild<Action *>(QLatin1String(name)); }
+};
+
+} // namespace mappeform_fixture

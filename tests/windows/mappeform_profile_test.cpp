@@ -1,0 +1,375 @@
+// The profile editor and the profile store: saving, the profile a file
+// belongs to, names that cannot be files, loading, "Ny", closing and the
+// settings file.
+#include "mappeform_fixture.h"
+
+#include "ProfilRecord.h"
+#include "system.h"
+#include "textfile.h"
+
+#include <QtTest>
+
+using namespace mappeform_fixture;
+
+namespace {
+
+const QString kSpoergsmaal = QStringLiteral("Profilen er ikke gemt.\rSkal den gemmes?");
+
+QString today() { return platform::shortDate(QDate::currentDate()).left(10); }
+
+int64_t birthNs(const QString &file)
+{
+    platform::FileTimes t;
+    return platform::fileTimes(file, t) ? t.birthNs : -1;
+}
+
+} // namespace
+
+class MappeformProfileTest : public QObject {
+    Q_OBJECT
+
+    Editor *f = nullptr;
+    Tmappeform *e = nullptr;
+    Tmainform *m = nullptr;
+
+    QString file(const QString &navn) const { return m->profilDir + navn + ".txt"; }
+    QStringList fileLines(const QString &navn) const
+    {
+        QStringList l;
+        platform::readLines(file(navn), l);
+        return l;
+    }
+    // A profile saved as its file and read back, as at start.
+    void saved(const TProfilRecord &rec)
+    {
+        TProfilRecord r = rec;
+        r.filnavn = file(rec.navn);
+        r.dato = QStringLiteral("01-02-2020");
+        QVERIFY(platform::writeLines(file(rec.navn), profilfil::lines(r)));
+        m->readProfilerFromFile();
+    }
+    int indexOf(const QString &navn) const
+    {
+        for (std::size_t i = 0; i < m->profil.size(); ++i)
+            if (m->profil[i].navn == navn)
+                return int(i);
+        return -1;
+    }
+    // A profile in the editor, ready to save.
+    void fill(const QString &navn, const QStringList &mapper, const QString &dest)
+    {
+        f->insert(mapper);
+        f->goTo(dest);
+        QVERIFY(f->action("aDestignation")->execute());
+        e->EditNavn->setText(navn);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { testing_support::useDanishLocale(); }
+
+    void init()
+    {
+        f = new Editor;
+        QVERIFY(f->start());
+        e = f->e;
+        m = f->m;
+    }
+
+    void cleanup()
+    {
+        f->stop();
+        delete f;
+    }
+
+    void savingANewProfileAppendsItAndSavingAgainKeepsItsDate()
+    {
+        saved(profile("Gammel", f->root));
+        QCOMPARE(m->profilAntal, 1);
+        const QString a = f->mk("data/Alfa"), b = f->mk("data/Beta");
+        f->t.createFile("data/Alfa/a.bin", QByteArray(100, 'a'));
+        f->t.createFile("data/Beta/b.bin", QByteArray(50, 'b'));
+        f->t.createFile("data/Beta/under/c.bin", QByteArray(10, 'c'));
+        const QString dest = f->mk("kopi");
+        fill("Ferie", {a, b}, dest);
+        e->mappeliste->item(1)->setCheckState(Qt::Unchecked);
+
+        QVERIFY(f->activate());
+        idle();
+        QTest::keyClick(e, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(f->r->messages.isEmpty());
+        QCOMPARE(m->profilAntal, 2);
+        QCOMPARE(int(m->profil.size()), 2);
+        QCOMPARE(m->profilNummer, 1);
+        QVERIFY(!e->profilModificeret);
+        QCOMPARE(e->profilnavn, QStringLiteral("Ferie"));
+        const TProfilRecord &rec = m->profil[1];
+        QCOMPARE(rec.navn, QStringLiteral("Ferie"));
+        QCOMPARE(rec.filnavn, file("Ferie"));
+        QCOMPARE(rec.dato, today());
+        QCOMPARE(rec.destignation, dest);
+        // every folder counts, checked or not, with its subfolders
+        QCOMPARE(rec.size, int64_t(160));
+        QCOMPARE(rec.newSize, int64_t(160));
+        QCOMPARE(rec.sizeS, QStringLiteral("160 bytes"));
+        QCOMPARE(rec.newSizeS, rec.sizeS);
+        QCOMPARE(rec.backupMapper, (QStringList{a, b}));
+        QCOMPARE(rec.medtag, (std::vector<uint8_t>{1, 0}));
+        QCOMPARE(rec.backupDato, QStringLiteral("ingen"));
+        QCOMPARE(rec.backupSize, int64_t(0));
+        QCOMPARE(rec.backupSizeS, QStringLiteral("ukendt"));
+        QCOMPARE(fileLines("Ferie"), profilfil::lines(rec));
+        QCOMPARE(m->profil[0].navn, QStringLiteral("Gammel"));
+
+        // a backup meanwhile, then a save: same record, same file, its first date
+        const int64_t born = birthNs(file("Ferie"));
+        m->profil[1].dato = QStringLiteral("24-12-1999");
+        m->profil[1].backupDato = QStringLiteral("02-02-2024");
+        m->profil[1].backupSize = 7;
+        m->profil[1].backupSizeS = QStringLiteral("7 bytes");
+        m->profilNummer = 0;
+        e->mappeliste->item(1)->setCheckState(Qt::Checked);
+        QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(m->profilAntal, 2);
+        QCOMPARE(m->profilNummer, 1);
+        QCOMPARE(birthNs(file("Ferie")), born);
+        const QString bornDate =
+            platform::shortDate(QDateTime::fromMSecsSinceEpoch(platform::toMs(born)).date()).left(10);
+        QCOMPARE(m->profil[1].dato, bornDate);
+        QCOMPARE(m->profil[1].medtag, (std::vector<uint8_t>{1, 1}));
+        QCOMPARE(m->profil[1].backupDato, QStringLiteral("ingen"));
+        QCOMPARE(m->profil[1].backupSizeS, QStringLiteral("ukendt"));
+        QCOMPARE(fileLines("Ferie"), profilfil::lines(m->profil[1]));
+        QCOMPARE(m->profil[0].navn, QStringLiteral("Gammel"));
+    }
+
+    // The typed name names a profile the editor was not filled from: the data
+    // goes to that profile's own record, never into the current one.
+    void theProfileOfTheFileGetsTheData()
+    {
+        const QString a = f->mk("data/Alfa"), b = f->mk("data/Beta"), c = f->mk("data/Gamma");
+        const QString dest = f->mk("kopi");
+        saved(profile("Arkiv", dest, {a}));
+        saved(profile("Bøger", dest, {b}));
+        const int arkiv = indexOf("Arkiv"), boeger = indexOf("Bøger");
+        const TProfilRecord boegerFoer = m->profil[std::size_t(boeger)];
+        const QStringList boegerFil = fileLines("Bøger");
+
+        m->profilNummer = boeger;
+        m->loadProfil(QString());
+        QCOMPARE(e->EditNavn->text(), QStringLiteral("Bøger"));
+        f->insert({c});
+        e->EditNavn->setText(QStringLiteral("Arkiv"));
+        QVERIFY(f->action("aProfilGem")->execute());
+
+        QCOMPARE(m->profilAntal, 2);
+        QCOMPARE(m->profilNummer, arkiv);
+        QCOMPARE(m->profil[std::size_t(arkiv)].navn, QStringLiteral("Arkiv"));
+        QCOMPARE(m->profil[std::size_t(arkiv)].backupMapper, (QStringList{b, c}));
+        QCOMPARE(m->profil[std::size_t(boeger)], boegerFoer);
+        QCOMPARE(fileLines("Bøger"), boegerFil);
+        QCOMPARE(fileLines("Arkiv"), profilfil::lines(m->profil[std::size_t(arkiv)]));
+
+        // the same from "Ny profil" with another profile current
+        e->nyProfil();
+        f->insert({a});
+        e->EditNavn->setText(QStringLiteral("Bøger"));
+        m->profilNummer = arkiv;
+        QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(m->profilAntal, 2);
+        QCOMPARE(m->profilNummer, boeger);
+        QCOMPARE(m->profil[std::size_t(boeger)].backupMapper, QStringList{a});
+        QCOMPARE(m->profil[std::size_t(arkiv)].backupMapper, (QStringList{b, c}));
+    }
+
+    void namesThatCannotBeFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("navn");
+        QTest::addColumn<QString>("besked");
+        QTest::newRow("empty") << "" << "Der mangler et profilnavn.";
+        for (const char *bad : {".", ".."})
+            QTest::newRow(bad) << bad << profilfil::nameProblem(QString::fromUtf8(bad));
+        for (const char *bad : {"a/b", "../ude", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b"})
+            QTest::newRow(bad) << bad << profilfil::nameProblem(QString::fromUtf8(bad));
+        QTest::newRow("control character") << QStringLiteral("a\tb") << profilfil::nameProblem("a\tb");
+        QTest::newRow("only blanks") << "  " << profilfil::nameProblem("  ");
+    }
+    void namesThatCannotBeFilesAreRefused()
+    {
+        QFETCH(QString, navn);
+        QFETCH(QString, besked);
+        QVERIFY(!besked.isEmpty());
+        fill(navn, {f->mk("data/Alfa")}, f->mk("kopi"));
+        QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(f->r->messages, QStringList{besked});
+        QCOMPARE(m->profilAntal, 0);
+        QVERIFY(m->profil.empty());
+        QVERIFY(e->profilModificeret);
+        std::vector<platform::DirEntry> written;
+        QVERIFY(platform::listDir(m->profilDir, written));
+        QVERIFY(written.empty());
+        QVERIFY(!platform::pathExists(m->profilDir + "../ude.txt"));
+    }
+
+    void aMissingDestinationIsRefused()
+    {
+        f->insert({f->mk("data/Alfa")});
+        e->EditNavn->setText(QStringLiteral("Ferie"));
+        QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(f->r->messages, QStringList{"Der mangler en backup placering."});
+        QCOMPARE(m->profilAntal, 0);
+        QVERIFY(e->profilModificeret);
+    }
+
+    void aFailedWriteIsShownAndLeavesTheProfilesAsTheyWere()
+    {
+        saved(profile("Gammel", f->root));
+        // a folder where the file would go: no write can succeed
+        QVERIFY(platform::createDir(file("Låst")));
+        fill("Låst", {f->mk("data/Alfa")}, f->mk("kopi"));
+        m->profilNummer = 0;
+        QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(f->r->messages.size(), 1);
+        QVERIFY2(f->r->messages[0].startsWith("Profilen \"Låst\" kunne ikke gemmes:\r"), qPrintable(f->r->messages[0]));
+        QVERIFY(f->r->messages[0].size() > 40); // with the reason
+        QCOMPARE(m->profilAntal, 1);
+        QCOMPARE(int(m->profil.size()), 1);
+        QCOMPARE(m->profilNummer, 0);
+        QVERIFY(e->profilModificeret);
+    }
+
+    void loadingFillsTheEditorAndShowsIt()
+    {
+        const QString a = f->mk("data/Alfa"), b = f->mk("data/Beta"), c = f->mk("data/Gamma");
+        setProfiles(m, {profile("Første", "/x"), profile("Fotos", "/kopi", {a, b, c}, {1, 0, 2})});
+        f->insert({f->mk("data/Gammelt")});
+        e->profilnavn = QStringLiteral("Tidligere");
+        QVERIFY(e->isHidden());
+
+        m->profilNummer = 1;
+        m->loadProfil(QStringLiteral("ikke brugt"));
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->EditNavn->text(), QStringLiteral("Fotos"));
+        QCOMPARE(e->EditPlacering->text(), QStringLiteral("/kopi"));
+        QCOMPARE(f->entries(), (QStringList{a, b, c}));
+        // only a flag of 1 is a check
+        QCOMPARE(f->marks(), (QList<bool>{true, false, false}));
+        // loading is no change, and leaves what was there as it was
+        QVERIFY(e->profilModificeret);
+        QCOMPARE(e->profilnavn, QStringLiteral("Tidligere"));
+    }
+
+    void newAfterNoKeepsTheDestinationAndAfterYesSaves()
+    {
+        const QString dest = f->mk("kopi");
+        fill("Ferie", {f->mk("data/Alfa")}, dest);
+        f->goTo(f->root + "/data");
+
+        f->r->answers = {false};
+        QVERIFY(f->action("aProfilNy")->execute());
+        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QCOMPARE(e->mappeliste->count(), 0);
+        QCOMPARE(e->EditNavn->text(), QString());
+        QCOMPARE(e->profilnavn, QString());
+        QCOMPARE(e->EditPlacering->text(), dest);
+        QVERIFY(!e->profilModificeret);
+        // the drive tree again, at the first drive
+        QCOMPARE(e->funk->Mappe(), QStringLiteral("/"));
+        QCOMPARE(e->EditSti->text(), QStringLiteral("/"));
+        QCOMPARE(e->mappebox->topLevelItemCount(), 2);
+        QCOMPARE(e->mappebox->topLevelItem(0)->childCount(), 0);
+        QCOMPARE(m->profilAntal, 0);
+
+        // nothing changed: no question
+        f->insert({f->mk("data/Beta")});
+        e->EditNavn->setText(QStringLiteral("Vinter"));
+        e->profilModificeret = false;
+        QVERIFY(f->action("aProfilNy")->execute());
+        QCOMPARE(f->r->questions.size(), 1);
+        QCOMPARE(e->mappeliste->count(), 0);
+
+        fill("Sommer", {f->mk("data/Gamma")}, dest);
+        f->r->answers = {true};
+        QVERIFY(f->action("aProfilNy")->execute());
+        QCOMPARE(f->r->questions.size(), 2);
+        QCOMPARE(m->profilAntal, 1);
+        QVERIFY(platform::fileExists(file("Sommer")));
+        // saved, not cleared
+        QCOMPARE(e->mappeliste->count(), 1);
+        QCOMPARE(e->EditNavn->text(), QStringLiteral("Sommer"));
+        QVERIFY(!e->profilModificeret);
+    }
+
+    void closingAsksAboutUnsavedChanges()
+    {
+        fill("Ferie", {f->mk("data/Alfa")}, f->mk("kopi"));
+        e->vis();
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+
+        // "Ja": saved, and the editor stays open
+        f->r->answers = {true};
+        QVERIFY(!e->close());
+        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QVERIFY(e->isVisible());
+        QCOMPARE(m->profilAntal, 1);
+        QVERIFY(!e->profilModificeret);
+        // again: hidden without a question
+        QVERIFY(e->close());
+        QVERIFY(e->isHidden());
+        QCOMPARE(f->r->questions.size(), 1);
+
+        // "Nej": hidden with everything kept, and "Ny profil" shows it all again
+        f->insert({f->mk("data/Beta")});
+        e->vis();
+        f->r->answers = {false};
+        QVERIFY(e->close());
+        QVERIFY(e->isHidden());
+        QCOMPARE(f->r->questions.size(), 2);
+        QVERIFY(m->aProfilNew->execute());
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->mappeliste->count(), 2);
+        QCOMPARE(e->EditNavn->text(), QStringLiteral("Ferie"));
+        QVERIFY(e->profilModificeret);
+        QCOMPARE(m->profilAntal, 1);
+
+        // "Ja" with a name that cannot be saved keeps the editor open too
+        e->EditNavn->clear();
+        f->r->answers = {true};
+        QVERIFY(!e->close());
+        QCOMPARE(f->r->messages, QStringList{"Der mangler et profilnavn."});
+        QVERIFY(e->isVisible());
+    }
+
+    void theWindowRemembersWhereItWas()
+    {
+        const QString opt = m->optDir + "mappeform.txt";
+        QCOMPARE(e->optFilnavn, opt);
+        // no file: the defaults
+        QCOMPARE(e->pos(), QPoint(200, 200));
+        QCOMPARE(e->size(), QSize(616, 490));
+
+        QVERIFY(platform::writeLines(opt, {"30", "40", "700", "520"}));
+        e->hentOpt();
+        QCOMPARE(e->pos(), QPoint(30, 40));
+        QCOMPARE(e->size(), QSize(700, 520));
+
+        // one bad line: all four defaults
+        QVERIFY(platform::writeLines(opt, {"30", "40", "bred", "520"}));
+        e->hentOpt();
+        QCOMPARE(e->pos(), QPoint(200, 200));
+        QCOMPARE(e->size(), QSize(616, 490));
+        QVERIFY(platform::writeLines(opt, {"30", "40", "700"}));
+        e->hentOpt();
+        QCOMPARE(e->size(), QSize(616, 490));
+
+        // closing the program writes it
+        e->move(60, 70);
+        e->resize(640, 480);
+        m->close();
+        QStringList l;
+        QVERIFY(platform::readLines(opt, l));
+        QCOMPARE(l, (QStringList{"60", "70", "640", "480"}));
+    }
+};
+
+WINDOWS_TEST_MAIN(MappeformProfileTest)
+#include "mappeform_profile_test.moc"
