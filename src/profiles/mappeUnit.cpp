@@ -17,6 +17,7 @@
 #include <QCollator>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,6 +297,9 @@ void Tmappeform::makeControls()
     mappebox->setObjectName(QStringLiteral("mappebox"));
     mappebox->setHeaderHidden(true);
     mappebox->setColumnCount(1);
+    // deep folders scroll sideways rather than lose their names
+    mappebox->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    mappebox->header()->setStretchLastSection(false);
     mappebox->setIndentation(12);
     mappebox->setFont(tahoma(font(), 13));
     mappebox->setEditTriggers(QAbstractItemView::NoEditTriggers);

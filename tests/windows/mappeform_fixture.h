@@ -88,16 +88,19 @@ public:
                 return hit;
         return nullptr;
     }
+    // A point on the node's name, in the tree's viewport.
+    QPoint at(QTreeWidgetItem *item) const
+    {
+        e->mappebox->scrollToItem(item);
+        const QRect rect = e->mappebox->visualItemRect(item);
+        return QPoint(rect.left() + 8, rect.center().y());
+    }
     // What a click does: the node's folder becomes the editor's current folder.
     bool click(QTreeWidgetItem *item)
     {
         if (!item)
             return false;
-        e->mappebox->scrollToItem(item);
-        const QRect rect = e->mappebox->visualItemRect(item);
-        if (!rect.isValid())
-            return false;
-        QTest::mouseClick(e->mappebox->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(e->mappebox->viewport(), Qt::LeftButton, {}, at(item));
         return true;
     }
     // Opens the tree at a folder, as the editor's path tabs and new folders do.

@@ -260,7 +260,7 @@ private Q_SLOTS:
         QTreeWidgetItem *node = f->node(musik);
         QVERIFY(node);
         QWidget *vp = e->mappebox->viewport();
-        const QPoint at = e->mappebox->visualItemRect(node).center();
+        const QPoint at = f->at(node);
         auto send = [vp](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
             QMouseEvent ev(type, p, vp->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                            buttons, {});

@@ -114,12 +114,12 @@ private Q_SLOTS:
         QCOMPARE(f->tabs(), tabsOf(data));
 
         // a double click reads one level, without the hidden folder, and opens it
-        QTest::mouseDClick(e->mappebox->viewport(), Qt::LeftButton, {}, e->mappebox->visualItemRect(node).center());
+        QTest::mouseDClick(e->mappebox->viewport(), Qt::LeftButton, {}, f->at(node));
         QCOMPARE(children(node), (QStringList{"Alfa", "Beta"}));
         QVERIFY(node->isExpanded());
         QVERIFY(!f->node(data + "/.skjult"));
         // and again closes it
-        QTest::mouseDClick(e->mappebox->viewport(), Qt::LeftButton, {}, e->mappebox->visualItemRect(node).center());
+        QTest::mouseDClick(e->mappebox->viewport(), Qt::LeftButton, {}, f->at(node));
         QVERIFY(!node->isExpanded());
         QCOMPARE(node->childCount(), 2);
 
