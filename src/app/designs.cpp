@@ -88,8 +88,26 @@ const Design *find(const QString &name)
     return nullptr;
 }
 
+QString &shown()
+{
+    static QString name;
+    return name;
+}
+
+// The appearance the program started with, before any design was selected.
+struct Standard {
+    QString style = QApplication::style()->name();
+    QPalette palette = QApplication::palette();
+};
+const Standard &standard()
+{
+    static const Standard s;
+    return s;
+}
+
 bool apply(QStyle *style, const QPalette &palette, const QString &qss)
 {
+    standard();
     if (!style)
         return false;
     // the sheet goes first: changing it re-polishes with the style about to be replaced otherwise
@@ -115,12 +133,32 @@ bool trySetStyle(const QString &name, bool showError)
     if (name.compare(QStringLiteral("Windows"), Qt::CaseInsensitive) == 0) {
         QStyle *style = QStyleFactory::create(QStringLiteral("Windows"));
         ok = style && apply(style, style->standardPalette(), QString());
+        if (ok)
+            shown() = QStringLiteral("Windows");
     } else if (const Design *d = find(name)) {
         ok = apply(QStyleFactory::create(QStringLiteral("Fusion")), paletteOf(*d), styleSheetOf(*d));
+        if (ok)
+            shown() = QLatin1String(d->name);
     }
     if (!ok && showError)
         dialogs::information(QStringLiteral("Style '%1' not found").arg(name));
     return ok;
+}
+
+QString current()
+{
+    return shown();
+}
+
+void setStandard()
+{
+    if (shown().isEmpty())
+        return;
+    QStyle *style = QStyleFactory::create(standard().style);
+    if (!style)
+        style = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (apply(style, standard().palette, QString()))
+        shown().clear();
 }
 
 } // namespace designs

@@ -13,4 +13,10 @@ QStringList names();
 // found" (when showError) and leaves the appearance as it was.
 bool trySetStyle(const QString &name, bool showError = true);
 
+// The design the program is drawn in now, spelt as names() has it; empty while
+// it still has the toolkit's standard appearance, as after a first start.
+QString current();
+// Puts back the toolkit's standard appearance the program started with.
+void setStandard();
+
 } // namespace designs
