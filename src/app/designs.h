@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QStringList>
 
 // The program designs: "Windows" is Qt's plain Windows style; the named designs
@@ -18,5 +19,9 @@ bool trySetStyle(const QString &name, bool showError = true);
 QString current();
 // Puts back the toolkit's standard appearance the program started with.
 void setStandard();
+
+// The windows' Tahoma at `pixels`, or where it is missing a face as narrow, so
+// texts fit the widths the windows were laid out for.
+QFont tahoma(const QFont &base, int pixels);
 
 } // namespace designs

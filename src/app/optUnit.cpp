@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,9 +38,7 @@ QHBoxLayout *raekke(QVBoxLayout *into)
 
 QLabel *raekkeLabel(const char *text, QWidget *parent)
 {
-    auto *l = new QLabel(QString::fromUtf8(text), parent);
-    l->setFixedWidth(96);
-    return l;
+    return new QLabel(QString::fromUtf8(text), parent);
 }
 
 } // namespace
@@ -52,10 +51,7 @@ Toptform::Toptform(QWidget *parent)
     setObjectName(QStringLiteral("optform"));
     setWindowTitle(QStringLiteral("Egenskaber"));
     setWindowIcon(appIcon(QStringLiteral("egenskaber")));
-    QFont f = font();
-    f.setFamilies({QStringLiteral("Tahoma"), f.family()});
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(designs::tahoma(font(), 13));
     setFixedSize(299, 302);
 
     auto *layout = new QVBoxLayout(this);
@@ -93,7 +89,13 @@ Toptform::Toptform(QWidget *parent)
     top->addLayout(navn, 1);
     layout->addWidget(skillelinje(this));
 
-    auto *design = raekke(layout);
+    // the two rows share the labels' column: 96 pixels, or what the longer label needs
+    auto *rows = new QGridLayout;
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(8);
+    rows->setColumnMinimumWidth(0, 96);
+    rows->setColumnStretch(1, 1);
+    layout->addLayout(rows);
     designLabel = raekkeLabel("Program design", this);
     designBox = new QComboBox(this);
     designBox->setObjectName(QStringLiteral("designBox"));
@@ -103,11 +105,10 @@ Toptform::Toptform(QWidget *parent)
     designBox->setToolTip(designBox->statusTip());
     designBox->setMinimumHeight(26);
     connect(designBox, &QComboBox::activated, this, [this] { designBoxChange(); });
-    design->addWidget(designLabel);
-    design->addWidget(designBox, 1);
-    layout->addWidget(skillelinje(this));
+    rows->addWidget(designLabel, 0, 0);
+    rows->addWidget(designBox, 0, 1);
+    rows->addWidget(skillelinje(this), 1, 0, 1, 2);
 
-    auto *skema = raekke(layout);
     skemaLabel = raekkeLabel("Profilskema", this);
     skemaBreddeKnap = new QPushButton(QStringLiteral("Standardværdier"), this);
     skemaBreddeKnap->setObjectName(QStringLiteral("skemaBreddeKnap"));
@@ -117,9 +118,9 @@ Toptform::Toptform(QWidget *parent)
     skemaBreddeKnap->setAutoDefault(false);
     skemaBreddeKnap->setMinimumHeight(26);
     connect(skemaBreddeKnap, &QPushButton::clicked, this, [this] { skemaBreddeKnapClick(); });
-    skema->addWidget(skemaLabel);
-    skema->addWidget(skemaBreddeKnap, 1);
-    layout->addWidget(skillelinje(this));
+    rows->addWidget(skemaLabel, 2, 0);
+    rows->addWidget(skemaBreddeKnap, 2, 1);
+    rows->addWidget(skillelinje(this), 3, 0, 1, 2);
     layout->addStretch(1);
 
     auto *knapper = raekke(layout);

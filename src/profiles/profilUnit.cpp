@@ -2,6 +2,7 @@
 
 #include "MAIN.h"
 #include "actions.h"
+#include "designs.h"
 #include "dialogs.h"
 #include "fs.h"
 #include "functions.h"
@@ -57,10 +58,8 @@ Tprofilform::Tprofilform(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Win
     setWindowTitle(QStringLiteral("Profiler"));
     setWindowIcon(appIcon(QStringLiteral("vaelg-profil")));
     setMinimumSize(653, 274);
-    QFont f = font();
-    f.setFamilies({QStringLiteral("Tahoma"), f.family()});
-    f.setPixelSize(11);
-    setFont(f);
+    // so a date fits the 70 pixels of "Oprettet"
+    setFont(designs::tahoma(font(), 11));
     // closing the main window ends the program even while this one is open
     setAttribute(Qt::WA_QuitOnClose, false);
     makeActions();
