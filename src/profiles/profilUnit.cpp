@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 Tprofilform *profilform = nullptr;
 
@@ -139,7 +138,6 @@ void Tprofilform::makeControls()
     button(Button2, "Button2", aProfilSlet);
     button(Button1, "Button1", aProfilRediger);
     button(aktiverKnap, "aktiverKnap", aProfilAktiver);
-    aktiverKnap->setDefault(false);
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
