@@ -8,6 +8,8 @@
 #include "icons.h"
 #include "information.h"
 #include "mappeUnit.h"
+#include "optUnit.h"
+#include "profilUnit.h"
 #include "system.h"
 #include "textfile.h"
 #include "win.h"
@@ -525,11 +527,35 @@ void Tmainform::aProfilNewExecute()
         mappeform->vis();
 }
 
-void Tmainform::aProfilOpenExecute() {}
+void Tmainform::aProfilOpenExecute()
+{
+    if (!profilform)
+        return;
+    profilform->show();
+    profilform->raise();
+    profilform->activateWindow();
+}
 
 bool Tmainform::aProfilOpenUpdate() const { return profilAntal > 0; }
 
-void Tmainform::profilOptKnapClick() {}
+void Tmainform::profilOptKnapClick()
+{
+    if (!optform || !profilform)
+        return;
+    const QString gemtNavn = designName;
+    // what the program shows may differ from the stored name, as after a first start
+    const QString vistDesign = designs::current();
+    const Tprofilform::Widths gemteBredder = profilform->widths();
+    if (optform->exec() == 1)
+        return;
+    designName = gemtNavn;
+    if (vistDesign.isEmpty())
+        designs::setStandard();
+    else
+        designs::trySetStyle(vistDesign, true);
+    optform->visDesign(designName);
+    profilform->setWidths(gemteBredder);
+}
 
 void Tmainform::aKordalExecute()
 {
@@ -553,6 +579,8 @@ void Tmainform::FormShow()
 {
     if (!opstart)
         return;
+    if (optform)
+        optform->fyldDesignListe(designs::names(), designName);
 }
 
 void Tmainform::closeEvent(QCloseEvent *event)
@@ -574,6 +602,8 @@ void Tmainform::FormClose()
         return;
     m_closed = true;
     gemOpt();
+    if (profilform)
+        profilform->gemOpt();
     if (mappeform)
         mappeform->gemOpt();
     if (infoform)

@@ -7,6 +7,9 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
+
+#include <memory>
 
 namespace designs {
 
@@ -88,14 +91,48 @@ const Design *find(const QString &name)
     return nullptr;
 }
 
-bool apply(QStyle *style, const QPalette &palette, const QString &qss)
+QString &shown()
 {
+    static QString name;
+    return name;
+}
+
+// The appearance the program started with, before any design was selected.
+struct Standard {
+    QString style = QApplication::style()->name();
+    QPalette palette = QApplication::palette();
+};
+const Standard &standard()
+{
+    static const Standard s;
+    return s;
+}
+
+// The palette before the style, which polishes every widget with the palette
+// of the moment; the sheet last, so its colours go onto the new palette.
+bool apply(const QString &styleName, const QPalette &palette, const QString &qss)
+{
+    standard();
+    QStyle *style = QStyleFactory::create(styleName);
     if (!style)
         return false;
-    // the sheet goes first: changing it re-polishes with the style about to be replaced otherwise
-    qApp->setStyleSheet(qss);
-    QApplication::setStyle(style);
     QApplication::setPalette(palette);
+    QApplication::setStyle(style);
+    if (qApp->styleSheet() != qss)
+        qApp->setStyleSheet(qss);
+    // Under a sheet Qt hands a window's own font to its children only when it
+    // first polishes them; polishing them again for another style or sheet
+    // gives them the application's font (Qt 6.4). So they carry it themselves.
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (w->isWindow() || w->testAttribute(Qt::WA_SetFont))
+            continue;
+        for (QWidget *p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+            if (p->testAttribute(Qt::WA_SetFont)) {
+                w->setFont(p->font());
+                break;
+            }
+        }
+    }
     return true;
 }
 
@@ -113,14 +150,40 @@ bool trySetStyle(const QString &name, bool showError)
 {
     bool ok = false;
     if (name.compare(QStringLiteral("Windows"), Qt::CaseInsensitive) == 0) {
-        QStyle *style = QStyleFactory::create(QStringLiteral("Windows"));
-        ok = style && apply(style, style->standardPalette(), QString());
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Windows")));
+        ok = plain && apply(QStringLiteral("Windows"), plain->standardPalette(), QString());
+        if (ok)
+            shown() = QStringLiteral("Windows");
     } else if (const Design *d = find(name)) {
-        ok = apply(QStyleFactory::create(QStringLiteral("Fusion")), paletteOf(*d), styleSheetOf(*d));
+        ok = apply(QStringLiteral("Fusion"), paletteOf(*d), styleSheetOf(*d));
+        if (ok)
+            shown() = QLatin1String(d->name);
     }
     if (!ok && showError)
         dialogs::information(QStringLiteral("Style '%1' not found").arg(name));
     return ok;
+}
+
+QString current()
+{
+    return shown();
+}
+
+void setStandard()
+{
+    if (shown().isEmpty())
+        return;
+    if (apply(standard().style, standard().palette, QString()) || apply(QStringLiteral("Fusion"), standard().palette, QString()))
+        shown().clear();
+}
+
+QFont tahoma(const QFont &base, int pixels)
+{
+    QFont f = base;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                   QStringLiteral("DejaVu Sans Condensed"), base.family()});
+    f.setPixelSize(pixels);
+    return f;
 }
 
 } // namespace designs

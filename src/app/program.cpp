@@ -5,6 +5,8 @@
 #include "information.h"
 #include "mappeUnit.h"
 #include "openmappedia.h"
+#include "optUnit.h"
+#include "profilUnit.h"
 #include "url.h"
 #include "progress.h"
 
@@ -31,6 +33,8 @@ Tmainform *createWindows()
     // options dialog after it.
     g_windows.emplace_back(new Tmappeform(main));
     g_windows.emplace_back(new TspmForm);
+    g_windows.emplace_back(new Tprofilform);
+    g_windows.emplace_back(new Toptform);
     g_windows.emplace_back(new Turlform);
     g_windows.emplace_back(new Tinfoform);
     g_windows.emplace_back(new Topenmappeform);

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "fs.h"
 #include "mappeUnit.h"
+#include "profilUnit.h"
 #include "textfile.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ platform::Status Tmainform::gemProfil()
     if (platform::Status s = platform::writeLines(target, profilfil::lines(rec), platform::WriteMode::InPlace); !s)
         return s;
     rec.storedPath = target;
+    if (profilform)
+        profilform->readProfiler();
     return {};
 }
 

@@ -3,7 +3,11 @@
 #include "fixtures.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <cmath>
@@ -56,6 +60,39 @@ private Q_SLOTS:
             QVERIFY(!qApp->styleSheet().contains(u'@'));
         }
         QVERIFY(r.messages.isEmpty());
+    }
+
+    void everyWidgetTakesTheNewDesignAtOnce()
+    {
+        // the windows exist before the switch, as in the running program
+        QWidget window;
+        // a window with a font of its own, as the profile list and the dialogs have
+        QFont own = window.font();
+        own.setPixelSize(17);
+        window.setFont(own);
+        auto *list = new QListWidget(&window);
+        list->addItem(QStringLiteral("Fotos"));
+        auto *label = new QLabel(QStringLiteral("Destination"), &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(list);
+        layout->addWidget(label);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList order = designs::names();
+        // each after each other, light and dark both ways
+        order += QStringList{"Slate Classico", "Sky", "Smokey Quartz Kamri", "Windows", "Smokey Quartz Kamri"};
+        for (const QString &name : order) {
+            QVERIFY(designs::trySetStyle(name));
+            const QPalette app = QApplication::palette();
+            for (QWidget *w : {static_cast<QWidget *>(list), static_cast<QWidget *>(label), &window}) {
+                QCOMPARE(w->palette().color(QPalette::Base), app.color(QPalette::Base));
+                QCOMPARE(w->palette().color(QPalette::Text), app.color(QPalette::Text));
+                QCOMPARE(w->palette().color(QPalette::WindowText), app.color(QPalette::WindowText));
+                QCOMPARE(w->palette().color(QPalette::Highlight), app.color(QPalette::Highlight));
+                QCOMPARE(QFontInfo(w->font()).pixelSize(), 17);
+            }
+            QCOMPARE(designs::current(), name);
+        }
     }
 
     void unknownNameKeepsTheAppearanceAndSaysSo()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// "Egenskaber": the program design and the profile list's column widths. Both
+// take effect at once; the main window puts them back unless the dialog ends
+// with "Ok" (result 1). "Annuller" and the close box give 2.
+class Toptform : public QDialog {
+    Q_OBJECT
+public:
+    explicit Toptform(QWidget *parent = nullptr);
+    ~Toptform() override;
+
+    QLabel *billede = nullptr;
+    QToolButton *hjemmesideKnap = nullptr;
+    QLabel *designLabel = nullptr;
+    QComboBox *designBox = nullptr;
+    QLabel *skemaLabel = nullptr;
+    QPushButton *skemaBreddeKnap = nullptr;
+    QPushButton *cancelKnap = nullptr;
+    QPushButton *okKnap = nullptr;
+
+    // Refills the design list and selects `designName` in it, ignoring case;
+    // nothing is selected when it is not there.
+    void fyldDesignListe(const QStringList &navne, const QString &designName);
+    void visDesign(const QString &designName);
+
+    void designBoxChange();
+    void skemaBreddeKnapClick();
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+extern Toptform *optform;

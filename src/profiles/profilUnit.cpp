@@ -1,0 +1,403 @@
+#include "profilUnit.h"
+
+#include "MAIN.h"
+#include "actions.h"
+#include "designs.h"
+#include "dialogs.h"
+#include "fs.h"
+#include "functions.h"
+#include "icons.h"
+#include "intsettings.h"
+#include "win.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+Tprofilform *profilform = nullptr;
+
+namespace {
+
+constexpr int kNavnKolonne = 3;
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The profile editor fills itself through the main window's loadProfil; the
+// call is made where the main window offers it.
+template <typename M>
+auto loadProfilOf(M *m, const QString &navn, int) -> decltype(m->loadProfil(navn), bool())
+{
+    m->loadProfil(navn);
+    return true;
+}
+template <typename M>
+bool loadProfilOf(M *, const QString &, long)
+{
+    return false;
+}
+
+} // namespace
+
+Tprofilform::Tprofilform(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    profilform = this;
+    setObjectName(QStringLiteral("profilform"));
+    setWindowTitle(QStringLiteral("Profiler"));
+    setWindowIcon(appIcon(QStringLiteral("vaelg-profil")));
+    setMinimumSize(653, 274);
+    // so a date fits the 70 pixels of "Oprettet"
+    setFont(designs::tahoma(font(), 11));
+    // closing the main window ends the program even while this one is open
+    setAttribute(Qt::WA_QuitOnClose, false);
+    makeActions();
+    makeControls();
+    FormCreate();
+}
+
+Tprofilform::~Tprofilform()
+{
+    if (profilform == this)
+        profilform = nullptr;
+}
+
+void Tprofilform::makeActions()
+{
+    auto make = [this](Action *&a, const char *name, const char *caption, const char *hint, const char *keys,
+                       const char *icon) {
+        a = new Action(this, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint),
+                       QKeySequence(QLatin1String(keys)));
+        a->setIcon(appIcon(QLatin1String(icon)));
+        addAction(a);
+    };
+    make(aProfilAktiver, "aProfilAktiver", "Aktiver", "Aktiver valgte profil til backup eller gendannelse: Ctrl+A",
+         "Ctrl+A", "aktiver");
+    make(aProfilRediger, "aProfilRediger", "Rediger", "Rediger valgte profil: Ctrl+R", "Ctrl+R", "rediger");
+    make(aProfilSlet, "aProfilSlet", "Slet profil", "Slet valgte profil: Ctrl+Delete", "Ctrl+Delete", "slet");
+    make(aOpdaterProfilliste, "aOpdaterProfilliste", "Opdater", "Opdater profillisten: Ctrl+O", "Ctrl+O",
+         "opdater");
+
+    aProfilAktiver->setHandler([this] { aProfilAktiverExecute(); });
+    aProfilAktiver->setRule([this] { return aProfilAktiverUpdate(); });
+    aProfilRediger->setHandler([this] { aProfilRedigerExecute(); });
+    aProfilRediger->setRule([this] { return aProfilRedigerUpdate(); });
+    aProfilSlet->setHandler([this] { aProfilSletExecute(); });
+    aProfilSlet->setRule([this] { return aProfilSletUpdate(); });
+    aOpdaterProfilliste->setHandler([this] { aOpdaterProfillisteExecute(); });
+}
+
+void Tprofilform::makeControls()
+{
+    profilliste = new QTableWidget(0, kKolonner, this);
+    profilliste->setObjectName(QStringLiteral("profilliste"));
+    profilliste->setHorizontalHeaderLabels({QStringLiteral("Oprettet"), QStringLiteral("Størrelse"),
+                                            QStringLiteral("Ny størrelse"), QStringLiteral("Navn"),
+                                            QStringLiteral("Destination"), QStringLiteral("Backup-dato"),
+                                            QStringLiteral("Størrelse")});
+    profilliste->setShowGrid(true);
+    profilliste->setSelectionBehavior(QAbstractItemView::SelectRows);
+    profilliste->setSelectionMode(QAbstractItemView::SingleSelection);
+    profilliste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    profilliste->setSortingEnabled(false);
+    profilliste->setWordWrap(false);
+    profilliste->setTextElideMode(Qt::ElideRight);
+    profilliste->setAlternatingRowColors(true);
+    profilliste->verticalHeader()->hide();
+    profilliste->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    profilliste->verticalHeader()->setDefaultSectionSize(profilliste->fontMetrics().height() + 6);
+    QHeaderView *header = profilliste->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setMinimumSectionSize(16);
+    for (int c = 0; c < kKolonner; ++c)
+        profilliste->setColumnWidth(c, kStandardKolonner[std::size_t(c)]);
+    connect(profilliste, &QTableWidget::cellClicked, this, [this] { profillisteClick(); });
+    connect(profilliste, &QTableWidget::cellDoubleClicked, this, [this] { profillisteDblClick(); });
+    profilliste->installEventFilter(this);
+
+    auto button = [this](QPushButton *&b, const char *name, Action *a) {
+        b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        bindButton(b, a);
+    };
+    button(readKnap, "readKnap", aOpdaterProfilliste);
+    button(Button2, "Button2", aProfilSlet);
+    button(Button1, "Button1", aProfilRediger);
+    button(aktiverKnap, "aktiverKnap", aProfilAktiver);
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setFixedWidth(164);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+
+    infoKnap = new QToolButton(this);
+    infoKnap->setObjectName(QStringLiteral("infoKnap"));
+    infoKnap->setIcon(appIcon(QStringLiteral("information")));
+    infoKnap->setFixedSize(24, 24);
+    infoKnap->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    infoKnap->setStatusTip(QStringLiteral("Information"));
+    infoKnap->setToolTip(infoKnap->statusTip());
+    infoKnap->setAutoRaise(true);
+    connect(infoKnap, &QToolButton::clicked, this, [this] { infoKnapClick(); });
+
+    auto *strip = new QHBoxLayout;
+    strip->setSpacing(6);
+    strip->addWidget(readKnap);
+    strip->addWidget(ProgressBar);
+    strip->addStretch(1);
+    strip->addWidget(infoKnap);
+    strip->addWidget(Button2);
+    strip->addWidget(Button1);
+    strip->addWidget(aktiverKnap);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 6);
+    layout->setSpacing(6);
+    layout->addWidget(profilliste, 1);
+    layout->addLayout(strip);
+}
+
+void Tprofilform::FormCreate()
+{
+    funk = new THandlinger(this);
+    readProfiler();
+    optFilnavn = (mainform ? mainform->optDir : QString()) + QStringLiteral("profilform.txt");
+    hentOpt();
+}
+
+// Each line is applied as it is read; a missing or bad line leaves what came
+// before it, and the window's place and size fall back to the defaults.
+void Tprofilform::hentOpt()
+{
+    static constexpr int kStored[] = {1, 2, 3, 4, 6};
+    QRect g = geometry();
+    const bool exists = platform::fileExists(optFilnavn);
+    const platform::Status s = readIntSettings(optFilnavn, 9, [&](int line, int value) {
+        switch (line) {
+        case 0: g.moveLeft(value); move(g.topLeft()); break;
+        case 1: g.moveTop(value); move(g.topLeft()); break;
+        case 2: resize(value, height()); break;
+        case 3: resize(width(), value); break;
+        default: profilliste->setColumnWidth(kStored[line - 4], value); break;
+        }
+    });
+    if (!exists || !s) {
+        move(200, 200);
+        resize(650, 346);
+    }
+}
+
+void Tprofilform::gemOpt()
+{
+    const bool normal = !isMaximized() && !isMinimized() && !isFullScreen();
+    const QRect g = normal ? geometry() : normalGeometry();
+    const QPoint topLeft = normal ? pos() : g.topLeft();
+    writeIntSettings(optFilnavn, {topLeft.x(), topLeft.y(), g.width(), g.height(), profilliste->columnWidth(1),
+                                  profilliste->columnWidth(2), profilliste->columnWidth(3),
+                                  profilliste->columnWidth(4), profilliste->columnWidth(6)});
+}
+
+Tprofilform::Widths Tprofilform::widths() const
+{
+    Widths w;
+    w.window = width();
+    for (int c = 0; c < kKolonner; ++c)
+        w.columns[std::size_t(c)] = profilliste->columnWidth(c);
+    return w;
+}
+
+void Tprofilform::setWidths(const Widths &w)
+{
+    resize(w.window, height());
+    for (int c = 0; c < kKolonner; ++c)
+        profilliste->setColumnWidth(c, w.columns[std::size_t(c)]);
+}
+
+int Tprofilform::valgtRaekke() const
+{
+    const QModelIndexList rows = profilliste->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int Tprofilform::readProfiler()
+{
+    const int antal = std::min(mainform->profilAntal, int(mainform->profil.size()));
+    if (antal < 1)
+        return 0;
+    WaitCursor wait;
+    // a refill after a save or a backup keeps the user's place in the list
+    const int valgt = valgtRaekke();
+    const QString valgtNavn = valgt >= 0 && profilliste->item(valgt, kNavnKolonne)
+        ? profilliste->item(valgt, kNavnKolonne)->text()
+        : QString();
+    ProgressBar->setMaximum(antal);
+    ProgressBar->setValue(0);
+    profilliste->setRowCount(0);
+    for (int i = 0; i < antal; ++i) {
+        addProfilRow(i);
+        ProgressBar->setValue(ProgressBar->value() + 1);
+        ProgressBar->repaint();
+    }
+    setWindowTitle(antal == 1 ? QStringLiteral("1 profil") : QString::number(antal) + QStringLiteral(" profiler"));
+    if (!valgtNavn.isNull()) {
+        for (int i = 0; i < antal; ++i) {
+            if (mainform->profil[std::size_t(i)].navn == valgtNavn) {
+                profilliste->selectRow(i);
+                break;
+            }
+        }
+    }
+    return antal;
+}
+
+void Tprofilform::addProfilRow(int i)
+{
+    const int row = profilliste->rowCount();
+    profilliste->insertRow(row);
+    TProfilRecord &rec = mainform->profil[std::size_t(i)];
+    int64_t sum = 0;
+    for (const QString &mappe : rec.backupMapper)
+        sum += Tmainform::GetDirSize(mappe, true);
+    rec.newSize = sum;
+    rec.newSizeS = funk->getSizeString(sum);
+    const QString texts[kKolonner] = {rec.dato, rec.sizeS, rec.newSizeS, rec.navn,
+                                      rec.destignation, rec.backupDato, rec.backupSizeS};
+    for (int c = 0; c < kKolonner; ++c) {
+        auto *item = new QTableWidgetItem(texts[c]);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        if (c == 1 || c == 2 || c == 6)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == kNavnKolonne || c == 4)
+            item->setToolTip(texts[c]);
+        profilliste->setItem(row, c, item);
+    }
+}
+
+void Tprofilform::aktiverProfil()
+{
+    const int i = valgtRaekke();
+    if (i < 0 || i >= int(mainform->profil.size()))
+        return;
+    mainform->profilNummer = i;
+    mainform->newWin(profilliste->item(i, kNavnKolonne)->text());
+}
+
+void Tprofilform::profillisteClick()
+{
+    ProgressBar->setValue(0);
+}
+
+void Tprofilform::profillisteDblClick()
+{
+    aProfilAktiver->execute();
+}
+
+bool Tprofilform::profillisteKeyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+        return false;
+    aProfilAktiver->execute();
+    return true;
+}
+
+bool Tprofilform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == profilliste && event->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (profillisteKeyPress(k->key(), k->modifiers()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tprofilform::infoKnapClick()
+{
+    mainform->Information(QStringLiteral("Vælg profil"));
+}
+
+void Tprofilform::aProfilAktiverExecute()
+{
+    aktiverProfil();
+}
+
+bool Tprofilform::aProfilAktiverUpdate() const
+{
+    return valgtRaekke() >= 0;
+}
+
+void Tprofilform::aProfilRedigerExecute()
+{
+    const int i = valgtRaekke();
+    if (i < 0 || i >= int(mainform->profil.size()))
+        return;
+    mainform->profilNummer = i;
+    loadProfilOf(mainform, profilliste->item(i, kNavnKolonne)->text(), 0);
+}
+
+bool Tprofilform::aProfilRedigerUpdate() const
+{
+    return valgtRaekke() >= 0;
+}
+
+bool Tprofilform::lukVindue(const QString &navn)
+{
+    // By the exact caption, not CloseWin's match that ignores the case of A to
+    // Z: here "Foto" and "foto" are two profiles with two files, and deleting
+    // one must not close the other's window.
+    for (Twinform *w : mainform->profileWindows()) {
+        QWidget *frame = w->parentWidget();
+        // a closed window is hidden at once and deleted later
+        if (w->windowTitle() == navn && !frame->isHidden())
+            return frame->close();
+    }
+    return true;
+}
+
+void Tprofilform::aProfilSletExecute()
+{
+    const int i = valgtRaekke();
+    if (i < 0 || i >= int(mainform->profil.size()))
+        return;
+    const TProfilRecord &rec = mainform->profil[std::size_t(i)];
+    const QString navn = rec.navn;
+    // the file the profile was read from: line 2 is only text and may name any file
+    const QString fil = rec.storedPath;
+    // a window still running an action keeps its profile; it has said why
+    if (!lukVindue(navn))
+        return;
+    if (!fil.isEmpty() && !funk->sletFil(fil, true) && !funk->failures.empty())
+        dialogs::information(QStringLiteral("Profilen \"%1\" kunne ikke slettes:\r%2")
+                                 .arg(navn, funk->failures.front().reason),
+                             this);
+    profilliste->removeRow(i);
+    mainform->readProfilerFromFile();
+    readProfiler();
+}
+
+bool Tprofilform::aProfilSletUpdate() const
+{
+    return valgtRaekke() >= 0;
+}
+
+void Tprofilform::aOpdaterProfillisteExecute()
+{
+    readProfiler();
+}

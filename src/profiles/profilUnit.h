@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class Action;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+class THandlinger;
+
+// "Profiler": every profile of the main window's array in one row, in the
+// array's order, with its sizes and dates. Stays on top and is not modal;
+// created once at start and shown by the main window's "Vælg profil".
+class Tprofilform : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tprofilform(QWidget *parent = nullptr);
+    ~Tprofilform() override;
+
+    // The list's columns, as the list is built and as "Standardværdier" sets them.
+    static constexpr int kKolonner = 7;
+    static constexpr std::array<int, kKolonner> kStandardKolonner{70, 80, 80, 120, 120, 80, 80};
+    static constexpr int kStandardBredde = 653;
+
+    // The window's width and its columns' widths, which the options dialog
+    // changes and may put back.
+    struct Widths {
+        int window = kStandardBredde;
+        std::array<int, kKolonner> columns = kStandardKolonner;
+        bool operator==(const Widths &) const = default;
+    };
+    Widths widths() const;
+    void setWidths(const Widths &w);
+
+    THandlinger *funk = nullptr;
+    QTableWidget *profilliste = nullptr;
+    QPushButton *readKnap = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QToolButton *infoKnap = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *aktiverKnap = nullptr;
+
+    Action *aProfilAktiver = nullptr;
+    Action *aProfilRediger = nullptr;
+    Action *aProfilSlet = nullptr;
+    Action *aOpdaterProfilliste = nullptr;
+
+    // Fills the list from the profile array, measuring every profile's
+    // folders again; the number of profiles. With none, the list and the
+    // caption keep what they show.
+    int readProfiler();
+    void gemOpt();
+
+    // The selected row, -1 when none.
+    int valgtRaekke() const;
+
+    // Event handlers
+    void profillisteClick();
+    void profillisteDblClick();
+    // Enter and Space activate the selected profile; true when the key was theirs.
+    bool profillisteKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    void infoKnapClick();
+    void aProfilAktiverExecute();
+    bool aProfilAktiverUpdate() const;
+    void aProfilRedigerExecute();
+    bool aProfilRedigerUpdate() const;
+    void aProfilSletExecute();
+    bool aProfilSletUpdate() const;
+    void aOpdaterProfillisteExecute();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void makeActions();
+    void makeControls();
+    void FormCreate();
+    void hentOpt();
+    void addProfilRow(int i);
+    void aktiverProfil();
+    // Closes the profile's window; false when it stays open (busy).
+    bool lukVindue(const QString &navn);
+
+    QString optFilnavn;
+};
+
+extern Tprofilform *profilform;
