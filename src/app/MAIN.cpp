@@ -9,6 +9,7 @@
 #include "information.h"
 #include "mainsettings.h"
 #include "mappeUnit.h"
+#include "screenfit.h"
 #include "system.h"
 #include "textfile.h"
 #include "win.h"
@@ -311,6 +312,7 @@ void Tmainform::hentOpt()
     designName = m.complete ? m.designName : QStringLiteral("Aqua Light Slate");
     move(m.left, m.top);
     resize(m.width, m.height);
+    keepOnScreen(this);
     LeftPanelWidth = m.leftPanelWidth;
     if (m.complete)
         chSlet->setChecked(m.sletTilPapirkurv);
