@@ -62,16 +62,15 @@ bool toWindows1252(const QString &s, QByteArray &out)
 
 QString decodeText(const QByteArray &bytes)
 {
+    // Only the first mark is the file's: a second one is a character of the
+    // text (U+FEFF) and must survive being written and read again.
+    constexpr auto keep = QStringConverter::Flag::ConvertInitialBom;
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder dec(QStringConverter::Utf16LE);
-        return dec(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(QStringConverter::Utf16BE);
-        return dec(bytes.mid(2));
-    }
+        return QStringDecoder(QStringConverter::Utf8, keep)(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE, keep)(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE, keep)(bytes.mid(2));
     return fromWindows1252(bytes);
 }
 

@@ -67,3 +67,19 @@ TEST(UnfriendlyDataFolder, TextFileReaderRefusesWhatIsNoRegularFile)
     }
     EXPECT_EQ(lines, QStringList{QStringLiteral("uændret")});
 }
+
+TEST(UnfriendlyDataFolder, ATextBeginningWithAByteOrderMarkCharacterKeepsIt)
+{
+    // found by fuzzing: the reader took a second mark for the file's own, so each save lost one
+    testing_support::Tree t;
+    const QStringList lines{QStringLiteral("\uFEFFnavn"), QStringLiteral("x")};
+    ASSERT_TRUE(platform::writeLines(t.path("a.txt"), lines).ok());
+    for (int round = 0; round < 2; ++round) {
+        QStringList back;
+        ASSERT_TRUE(platform::readLines(t.path("a.txt"), back).ok());
+        EXPECT_EQ(back, lines);
+        ASSERT_TRUE(platform::writeLines(t.path("a.txt"), back).ok());
+    }
+    for (const QByteArray &bom : {QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6), QByteArray("\xFE\xFF\xFE\xFF\0a", 6)})
+        EXPECT_EQ(platform::decodeText(bom), QStringLiteral("\uFEFFa"));
+}
