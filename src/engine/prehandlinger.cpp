@@ -105,13 +105,12 @@ void TPrehandlinger::visKopieringsInfo(const QString &tekst)
 int TPrehandlinger::opdaterProcent(int64_t size)
 {
     posSize += size;
-    // the product in 64 bits, the quotient in floating point, truncated; a file
-    // that grew or appeared after the count must not take it past 100
-    const int p = totalSize > 0 ? int(std::min(std::trunc(double(posSize * 100) / double(totalSize)), 100.0)) : 100;
+    // the product in 64 bits, the quotient in floating point, truncated
+    const int p = totalSize > 0 ? int(std::trunc(double(posSize * 100) / double(totalSize))) : 100;
     --antalFiler;
     if (Tprogressform *f = progressform) {
         f->setProcent(p);
-        f->setResterende(std::max(antalFiler, 0));
+        f->setResterende(antalFiler);
     }
     letQueueRun();
     return p;

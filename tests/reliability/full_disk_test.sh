@@ -27,13 +27,14 @@ trap 'umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 sums() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 
-# The older backup: 5 files of 512 KiB. The new version: the same files at
-# 1 MiB and one of 6 MiB, more than the disk holds.
+# The older backup: 5 files of 512 KiB and one of 256 KiB. The new version:
+# the same files at 1 MiB and 6 MiB, more than the disk holds.
 for v in A B; do mkdir -p "$work/$v/Data"; done
 for i in 1 2 3 4 5; do
     head -c 524288 /dev/urandom > "$work/A/Data/fil$i"
     head -c 1048576 /dev/urandom > "$work/B/Data/fil$i"
 done
+head -c 262144 /dev/urandom > "$work/A/Data/stor"
 head -c 6291456 /dev/urandom > "$work/B/Data/stor"
 sums "$work/A/Data" > "$work/A.sums"
 sums "$work/B/Data" > "$work/B.sums"
@@ -58,8 +59,12 @@ while read -r sum path; do
         fail "$path is neither the old nor the new copy"
     fi
 done < "$work/now.sums"
-for i in 1 2 3 4 5; do
-    grep -q "  ./fil$i\$" "$work/now.sums" || fail "the older copy fil$i is gone"
+for f in fil1 fil2 fil3 fil4 fil5 stor; do
+    grep -q "  ./$f\$" "$work/now.sums" || fail "the older copy $f is gone"
+done
+# each file reported keeps its old copy, whole
+for f in $(sed -n "s|^fejl: $disk/backup/Data/\([^:]*\): .*|\1|p" "$work/log"); do
+    grep -qxF "$(grep "  ./$f\$" "$work/now.sums")" "$work/A.sums" || fail "$f lost its old copy"
 done
 # no temporary file left behind
 left=$(find "$disk" -name '.*.tvillo-part' | wc -l)
@@ -68,4 +73,4 @@ left=$(find "$disk" -name '.*.tvillo-part' | wc -l)
 grep -q "^Backup $work/andetsteds: 0, 0 fejl" "$work/log" || fail "the backup after the full disk failed"
 [ "$(sums "$work/andetsteds/Data")" = "$(cat "$work/B.sums")" ] || fail "the backup after the full disk is not whole"
 [ $status -eq 1 ] || fail "the driver ended with $status"
-echo "full disk: $(grep -c '^fejl: ' "$work/log") files reported as not copied, $new of 6 new copies made, the rest old and whole, 0 temporary files left, the next backup whole"
+echo "full disk: $(grep -c '^fejl: ' "$work/log") of 6 files reported as not copied (No space left on device) and kept their old copy whole, $new new copies made whole, 0 temporary files left, the next backup in the same process whole"
