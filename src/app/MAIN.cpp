@@ -7,9 +7,11 @@
 #include "fs.h"
 #include "icons.h"
 #include "information.h"
+#include "mainsettings.h"
 #include "mappeUnit.h"
 #include "optUnit.h"
 #include "profilUnit.h"
+#include "screenfit.h"
 #include "system.h"
 #include "textfile.h"
 #include "win.h"
@@ -305,33 +307,17 @@ void Tmainform::FormCreate()
 void Tmainform::hentOpt()
 {
     QStringList l;
-    bool ok = platform::readLines(optFilnavn, l).ok() && !l.isEmpty();
-    if (ok) {
-        designName = l[0];
-        designs::trySetStyle(designName, true);
-        int v[5] = {};
-        for (int i = 0; i < 5 && ok; ++i) {
-            if (i + 1 >= l.size())
-                ok = false;
-            else
-                v[i] = l[i + 1].trimmed().toInt(&ok);
-        }
-        if (ok && l.size() >= 7) {
-            move(v[0], v[1]);
-            resize(v[2], v[3]);
-            LeftPanelWidth = v[4];
-            chSlet->setChecked(l[6].trimmed() == QStringLiteral("1"));
-        } else {
-            ok = false;
-        }
-    }
-    if (!ok) {
-        // only stored: the design takes effect at the next start
-        designName = QStringLiteral("Aqua Light Slate");
-        move(200, 200);
-        resize(800, 600);
-        LeftPanelWidth = 200;
-    }
+    const MainSettings m = platform::readLines(optFilnavn, l).ok() ? parseMainSettings(l) : MainSettings{};
+    if (m.hasDesign)
+        designs::trySetStyle(m.designName, true);
+    // a damaged file gives the defaults; the default design is only stored and takes effect at the next start
+    designName = m.complete ? m.designName : QStringLiteral("Aqua Light Slate");
+    move(m.left, m.top);
+    resize(m.width, m.height);
+    keepOnScreen(this);
+    LeftPanelWidth = m.leftPanelWidth;
+    if (m.complete)
+        chSlet->setChecked(m.sletTilPapirkurv);
     QApplication::processEvents();
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "fs.h"
 #include "intsettings.h"
+#include "screenfit.h"
 #include "url.h"
 
 #include <QApplication>
@@ -252,6 +253,7 @@ void Tinfoform::hentOpt()
         case 4: m_leftWidth = qMax(value, leftPanel->minimumWidth()); break;
         }
     });
+    keepOnScreen(this);
     Splitter1->setSizes({m_leftWidth, qMax(width() - m_leftWidth, rightPanel->minimumWidth())});
     if (!s)
         dialogs::information(intSettingsMessage(s), this);

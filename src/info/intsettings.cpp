@@ -10,6 +10,12 @@ platform::Status readIntSettings(const QString &path, int count, const std::func
     QStringList lines;
     if (platform::Status s = platform::readLines(path, lines); !s)
         return s;
+    return parseIntSettings(lines, count, apply, path);
+}
+
+platform::Status parseIntSettings(const QStringList &lines, int count, const std::function<void(int line, int value)> &apply,
+                                  const QString &path)
+{
     for (int i = 0; i < count; ++i) {
         if (i >= lines.size())
             return platform::Status::failure(QStringLiteral("%1: linje %2 mangler").arg(path).arg(i + 1));

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "information.h"
 #include "intsettings.h"
+#include "screenfit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -94,11 +95,12 @@ void Turlform::hentOpt()
         else
             resize(width, value);
     });
-    if (!s) {
-        // the width read before the bad line stays
+    // the width read before a bad line stays
+    if (!s)
         resize(width, height());
+    keepOnScreen(this);
+    if (!s)
         dialogs::information(intSettingsMessage(s), this);
-    }
 }
 
 void Turlform::gemOpt()

@@ -4,6 +4,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -57,16 +62,15 @@ bool toWindows1252(const QString &s, QByteArray &out)
 
 QString decodeText(const QByteArray &bytes)
 {
+    // Only the first mark is the file's: a second one is a character of the
+    // text (U+FEFF) and must survive being written and read again.
+    constexpr auto keep = QStringConverter::Flag::ConvertInitialBom;
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder dec(QStringConverter::Utf16LE);
-        return dec(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(QStringConverter::Utf16BE);
-        return dec(bytes.mid(2));
-    }
+        return QStringDecoder(QStringConverter::Utf8, keep)(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE, keep)(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE, keep)(bytes.mid(2));
     return fromWindows1252(bytes);
 }
 
@@ -104,12 +108,35 @@ QByteArray encodeLines(const QStringList &lines)
 
 Status readLines(const QString &path, QStringList &lines)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Non-blocking open: a FIFO under a text file's name must not hang the program.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return Status::fromErrno(errno, path);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Status::fromErrno(err, path);
+    }
+    // Devices and FIFOs never end, and no text file of the program is near this size.
+    if (!S_ISREG(st.st_mode) || st.st_size > kMaxTextFileSize) {
+        ::close(fd);
+        return Status::failure(path + (S_ISREG(st.st_mode) ? QStringLiteral(": filen er for stor til at være en tekstfil")
+                                                          : QStringLiteral(": ikke en almindelig fil")));
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return Status::failure(path + QStringLiteral(": ") + f.errorString());
-    const QByteArray bytes = f.readAll();
+    }
+    // at most the limit, even when the file grows meanwhile
+    QByteArray bytes = f.read(qint64(st.st_size) + 1);
+    if (bytes.size() > st.st_size && f.error() == QFileDevice::NoError)
+        bytes += f.read(kMaxTextFileSize + 1 - bytes.size());
     if (f.error() != QFileDevice::NoError)
         return Status::failure(path + QStringLiteral(": ") + f.errorString());
+    if (bytes.size() > kMaxTextFileSize)
+        return Status::failure(path + QStringLiteral(": filen er for stor til at være en tekstfil"));
     lines = splitLines(decodeText(bytes));
     return {};
 }

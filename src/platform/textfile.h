@@ -23,6 +23,9 @@ QByteArray encodeLines(const QStringList &lines);
 bool toWindows1252(const QString &s, QByteArray &out);
 QString fromWindows1252(const QByteArray &bytes);
 
+// Larger files are refused rather than read: none of the program's text files comes near.
+inline constexpr qint64 kMaxTextFileSize = 16 << 20;
+// Only a regular file is read; a FIFO or device fails at once instead of hanging.
 Status readLines(const QString &path, QStringList &lines);
 enum class WriteMode {
     // temporary file and rename: a crash never leaves half a file

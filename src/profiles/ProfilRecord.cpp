@@ -6,7 +6,12 @@ namespace profilfil {
 
 using platform::Status;
 
-QString dateField(const QString &text) { return text.left(10); }
+QString dateField(const QString &text)
+{
+    // never half a character: a cut surrogate pair could not be written back
+    const qsizetype n = text.size() > 10 && text[9].isHighSurrogate() ? 9 : 10;
+    return text.left(n);
+}
 
 namespace {
 
