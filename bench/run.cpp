@@ -8,10 +8,13 @@
 // and are deleted at the end.
 #include "trees.h"
 
+#include "MAIN.h"
 #include "controls.h"
 #include "copying.h"
 #include "fs.h"
 #include "functions.h"
+#include "profilUnit.h"
+#include "program.h"
 #include "progress.h"
 
 #include <QApplication>
@@ -191,6 +194,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the profile list's pair makes the program's windows, which the help browser needs this for
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QString where = QDir::tempPath();
     bool smallOnly = false;
@@ -214,6 +219,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString base = tmp.path();
+    // the program's data folder, for the profile list's pair, stays in the bench folder too
+    qputenv("XDG_DATA_HOME", QFile::encodeName(base + QStringLiteral("/xdg-data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + QStringLiteral("/xdg-config")));
     std::printf("trees under %s, %d runs of each, medians\n", qPrintable(base), g_reps);
 
     // 1. Backup of many small files, and of a few large ones
@@ -284,6 +292,36 @@ int main(int argc, char **argv)
         const Pair p = timePair([] {}, [&] { size = platform::dirSize(tree, true); },
                                 [&] { run(QStringLiteral("du"), {"-sb", tree}); });
         report("Size walk (GetDirSize), 100,000 files", "du -sb", p, 1.2);
+    }
+
+    // The profile list measures every folder of every profile each time it is
+    // filled: 20 profiles share the tree's 50 top folders.
+    {
+        Tmainform *m = createWindows();
+        if (!m || !profilform)
+            return 1;
+        m->profil.clear();
+        QStringList all;
+        for (int p = 0; p < 20; ++p) {
+            TProfilRecord rec;
+            rec.navn = QStringLiteral("Profil %1").arg(p);
+            for (int g = p; g < 50; g += 20)
+                rec.backupMapper.append(QStringLiteral("%1/gruppe%2").arg(tree).arg(g));
+            rec.medtag.assign(std::size_t(rec.backupMapper.size()), 1);
+            all += rec.backupMapper;
+            m->profil.push_back(rec);
+        }
+        m->profilAntal = int(m->profil.size());
+        const Pair p = timePair([] {}, [&] { profilform->readProfiler(); },
+                                [&] { run(QStringLiteral("du"), QStringList{QStringLiteral("-sb")} + all); });
+        report("Profile list, 20 profiles over 100,000 files", "du -sb", p, 1.2);
+        std::int64_t measured = 0;
+        for (const TProfilRecord &rec : m->profil)
+            measured += rec.newSize;
+        if (measured != platform::dirSize(tree, true))
+            std::printf("   (the list measured %lld bytes; the tree holds %lld)\n", static_cast<long long>(measured),
+                        static_cast<long long>(platform::dirSize(tree, true)));
+        destroyWindows();
     }
 
     {

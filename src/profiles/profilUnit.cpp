@@ -34,20 +34,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// The profile editor fills itself through the main window's loadProfil; the
-// call is made where the main window offers it.
-template <typename M>
-auto loadProfilOf(M *m, const QString &navn, int) -> decltype(m->loadProfil(navn), bool())
-{
-    m->loadProfil(navn);
-    return true;
-}
-template <typename M>
-bool loadProfilOf(M *, const QString &, long)
-{
-    return false;
-}
-
 } // namespace
 
 Tprofilform::Tprofilform(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
@@ -349,7 +335,7 @@ void Tprofilform::aProfilRedigerExecute()
     if (i < 0 || i >= int(mainform->profil.size()))
         return;
     mainform->profilNummer = i;
-    loadProfilOf(mainform, profilliste->item(i, kNavnKolonne)->text(), 0);
+    mainform->loadProfil(profilliste->item(i, kNavnKolonne)->text());
 }
 
 bool Tprofilform::aProfilRedigerUpdate() const

@@ -151,7 +151,7 @@ private Q_SLOTS:
         saved(profile("Arkiv", dest, {a}));
         saved(profile("Bøger", dest, {b}));
         const int arkiv = indexOf("Arkiv"), boeger = indexOf("Bøger");
-        const TProfilRecord boegerFoer = m->profil[std::size_t(boeger)];
+        TProfilRecord boegerFoer = m->profil[std::size_t(boeger)];
         const QStringList boegerFil = fileLines("Bøger");
 
         m->profilNummer = boeger;
@@ -165,6 +165,9 @@ private Q_SLOTS:
         QCOMPARE(m->profilNummer, arkiv);
         QCOMPARE(m->profil[std::size_t(arkiv)].navn, QStringLiteral("Arkiv"));
         QCOMPARE(m->profil[std::size_t(arkiv)].backupMapper, (QStringList{b, c}));
+        // the profile list measures every profile again after a save, in memory only
+        boegerFoer.newSize = m->profil[std::size_t(boeger)].newSize;
+        boegerFoer.newSizeS = m->profil[std::size_t(boeger)].newSizeS;
         QCOMPARE(m->profil[std::size_t(boeger)], boegerFoer);
         QCOMPARE(fileLines("Bøger"), boegerFil);
         QCOMPARE(fileLines("Arkiv"), profilfil::lines(m->profil[std::size_t(arkiv)]));

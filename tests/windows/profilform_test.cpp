@@ -4,11 +4,14 @@
 
 #include "fs.h"
 #include "functions.h"
+#include "mappeUnit.h"
 #include "profilUnit.h"
 #include "system.h"
 #include "textfile.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -282,13 +285,19 @@ private Q_SLOTS:
         QCOMPARE(m->tc->currentIndex(), 0);
     }
 
-    void editSetsTheCurrentProfileAndInfoOpensItsPage()
+    void editOpensTheEditorOnTheProfileAndInfoOpensItsPage()
     {
-        setProfiles(m, {profile("A"), profile("B")});
+        setProfiles(m, {profile("A"), profile("B", "/kopi", {"/home/b1", "/home/b2"}, {1, 0})});
         profilform->readProfiler();
         select(1);
         QVERIFY(profilform->aProfilRediger->execute());
         QCOMPARE(m->profilNummer, 1);
+        QVERIFY(mappeform->isVisible());
+        QCOMPARE(mappeform->EditNavn->text(), QStringLiteral("B"));
+        QCOMPARE(mappeform->EditPlacering->text(), QStringLiteral("/kopi"));
+        QCOMPARE(mappeform->mappeliste->count(), 2);
+        QCOMPARE(mappeform->mappeliste->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(mappeform->mappeliste->item(1)->checkState(), Qt::Unchecked);
 
         QSignalSpy pages(m, &Tmainform::informationRequested);
         QTest::mouseClick(profilform->infoKnap, Qt::LeftButton);
