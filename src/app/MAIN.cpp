@@ -312,9 +312,7 @@ void Tmainform::hentOpt()
         designs::trySetStyle(m.designName, true);
     // a damaged file gives the defaults; the default design is only stored and takes effect at the next start
     designName = m.complete ? m.designName : QStringLiteral("Aqua Light Slate");
-    move(m.left, m.top);
-    resize(m.width, m.height);
-    keepOnScreen(this);
+    keepOnScreen(this, QPoint(m.left, m.top), QSize(m.width, m.height));
     LeftPanelWidth = m.leftPanelWidth;
     if (m.complete)
         chSlet->setChecked(m.sletTilPapirkurv);

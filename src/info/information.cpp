@@ -244,16 +244,17 @@ void Tinfoform::FormCreate()
 void Tinfoform::hentOpt()
 {
     QPoint p = pos();
+    QSize z = size();
     const platform::Status s = readIntSettings(optFilnavn, 5, [&](int line, int value) {
         switch (line) {
-        case 0: p.setY(value); move(p); break;
-        case 1: p.setX(value); move(p); break;
-        case 2: resize(value, height()); break;
-        case 3: resize(width(), value); break;
+        case 0: p.setY(value); break;
+        case 1: p.setX(value); break;
+        case 2: z.setWidth(value); break;
+        case 3: z.setHeight(value); break;
         case 4: m_leftWidth = qMax(value, leftPanel->minimumWidth()); break;
         }
     });
-    keepOnScreen(this);
+    keepOnScreen(this, p, z);
     Splitter1->setSizes({m_leftWidth, qMax(width() - m_leftWidth, rightPanel->minimumWidth())});
     if (!s)
         dialogs::information(intSettingsMessage(s), this);

@@ -88,17 +88,15 @@ Turlform::~Turlform()
 
 void Turlform::hentOpt()
 {
-    int width = this->width();
+    QSize z = size();
+    // values read before a bad line stay
     const platform::Status s = readIntSettings(optfilnavn, 2, [&](int line, int value) {
         if (line == 0)
-            width = value;
+            z.setWidth(value);
         else
-            resize(width, value);
+            z.setHeight(value);
     });
-    // the width read before a bad line stays
-    if (!s)
-        resize(width, height());
-    keepOnScreen(this);
+    keepOnScreen(this, pos(), z);
     if (!s)
         dialogs::information(intSettingsMessage(s), this);
 }

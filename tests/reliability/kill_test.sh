@@ -63,7 +63,8 @@ k=1
 while [ $k -le "$kills" ]; do
     # alternate the versions so that every run replaces what the last one wrote
     if [ $((k % 2)) -eq 1 ]; then v=B; else v=A; fi
-    at=$(shuf -i 0-"$span" -n 1)
+    # within the first three quarters, so that nearly every kill lands while it runs
+    at=$(shuf -i 0-$((span * 3 / 4)) -n 1)
     "$driver" "$dest" "$work/$v/Data" > "$work/log" 2>&1 &
     pid=$!
     sleep "$((at / 1000)).$(printf '%03d' $((at % 1000)))"

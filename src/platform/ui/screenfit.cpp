@@ -4,21 +4,19 @@
 #include <QScreen>
 #include <QWidget>
 
-void keepOnScreen(QWidget *w)
+#include <algorithm>
+
+void keepOnScreen(QWidget *w, QPoint pos, QSize size)
 {
-    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableVirtualGeometry();
-    if (area.isEmpty())
-        return;
-    const QSize size = w->size().boundedTo(QSize(2 * area.width(), 2 * area.height()));
-    if (size != w->size())
-        w->resize(size);
-    // room for a piece of the title bar to take hold of
-    constexpr int grip = 100;
-    const QPoint p(qBound(area.left(), w->x(), qMax(area.left(), area.right() - grip)),
-                   qBound(area.top(), w->y(), qMax(area.top(), area.bottom() - grip)));
-    if (p != w->pos())
-        w->move(p);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableVirtualGeometry() : QRect();
+    if (!area.isEmpty()) {
+        size = size.boundedTo(QSize(2 * area.width(), 2 * area.height()));
+        // room for a piece of the title bar to take hold of
+        constexpr int grip = 100;
+        pos = QPoint(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - grip)),
+                     std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - grip)));
+    }
+    w->resize(size);
+    w->move(pos);
 }
