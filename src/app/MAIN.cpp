@@ -16,6 +16,8 @@
 #include "textfile.h"
 #include "win.h"
 
+#include "waitcursor.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,12 +39,6 @@
 Tmainform *mainform = nullptr;
 
 namespace {
-
-// The hourglass while the main window reads everything in.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Captions that differ only in the case of A to Z are the same; æ, ø and å
 // and every other letter must match exactly.

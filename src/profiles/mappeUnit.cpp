@@ -12,6 +12,8 @@
 #include "system.h"
 #include "textfile.h"
 
+#include "waitcursor.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCollator>
@@ -43,13 +45,6 @@ namespace {
 // What a folder dragged from the editor's tree carries: its path. Our own
 // format, so no other program takes the drag for a file move.
 const QString kMappeMime = QStringLiteral("application/x-tvillo-mappe");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // The folder tree: a drag makes the dragged folder current first, so the drop
 // inserts the folder the user took; keys move the current folder as clicks do.

@@ -10,6 +10,8 @@
 #include "intsettings.h"
 #include "win.h"
 
+#include "waitcursor.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,11 +30,6 @@ Tprofilform *profilform = nullptr;
 namespace {
 
 constexpr int kNavnKolonne = 3;
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
