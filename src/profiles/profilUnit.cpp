@@ -8,6 +8,7 @@
 #include "functions.h"
 #include "icons.h"
 #include "intsettings.h"
+#include "screenfit.h"
 #include "win.h"
 
 #include "waitcursor.h"
@@ -164,26 +165,28 @@ void Tprofilform::FormCreate()
     hentOpt();
 }
 
-// Each line is applied as it is read; a missing or bad line leaves what came
+// Each line is taken as it is read; a missing or bad line leaves what came
 // before it, and the window's place and size fall back to the defaults.
 void Tprofilform::hentOpt()
 {
     static constexpr int kStored[] = {1, 2, 3, 4, 6};
-    QRect g = geometry();
+    QPoint p = pos();
+    QSize z = size();
     const bool exists = platform::fileExists(optFilnavn);
     const platform::Status s = readIntSettings(optFilnavn, 9, [&](int line, int value) {
         switch (line) {
-        case 0: g.moveLeft(value); move(g.topLeft()); break;
-        case 1: g.moveTop(value); move(g.topLeft()); break;
-        case 2: resize(value, height()); break;
-        case 3: resize(width(), value); break;
+        case 0: p.setX(value); break;
+        case 1: p.setY(value); break;
+        case 2: z.setWidth(value); break;
+        case 3: z.setHeight(value); break;
         default: profilliste->setColumnWidth(kStored[line - 4], value); break;
         }
     });
     if (!exists || !s) {
-        move(200, 200);
-        resize(650, 346);
+        p = QPoint(200, 200);
+        z = QSize(650, 346);
     }
+    keepOnScreen(this, p, z);
 }
 
 void Tprofilform::gemOpt()

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -455,6 +456,16 @@ private Q_SLOTS:
         QCOMPARE(profilform->size(), QSize(653, 346));
         QCOMPARE(columnWidths(), (QList<int>{70, 91, 80, 120, 120, 80, 80}));
         QVERIFY(r->messages.isEmpty());
+
+        // numbers that read but make no sense still leave the window on the desktop
+        QVERIFY(platform::writeLines(file, {"99999", "-5000", "5000000", "400", "80", "80", "120", "120", "80"}).ok());
+        destroyWindows();
+        m = start();
+        QVERIFY(m);
+        const QRect area = profilform->screen()->availableVirtualGeometry();
+        QVERIFY(area.contains(profilform->pos()));
+        QVERIFY(profilform->width() <= 2 * area.width());
+        QCOMPARE(profilform->height(), 400);
     }
 };
 
