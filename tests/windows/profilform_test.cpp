@@ -463,9 +463,9 @@ private Q_SLOTS:
         m = start();
         QVERIFY(m);
         const QRect area = profilform->screen()->availableVirtualGeometry();
-        QVERIFY(area.contains(profilform->pos()));
-        QVERIFY(profilform->width() <= 2 * area.width());
+        QVERIFY2(area.contains(QRect(profilform->pos(), profilform->size())), "the whole window is on the desktop");
         QCOMPARE(profilform->height(), 400);
+        QCOMPARE(profilform->pos().y(), area.top());
     }
 };
 
