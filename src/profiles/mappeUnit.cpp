@@ -8,6 +8,7 @@
 #include "fs.h"
 #include "functions.h"
 #include "icons.h"
+#include "screenfit.h"
 #include "strukturer.h"
 #include "system.h"
 #include "textfile.h"
@@ -428,8 +429,7 @@ void Tmappeform::hentOpt()
         v[2] = 616;
         v[3] = 490;
     }
-    move(v[0], v[1]);
-    resize(v[2], v[3]);
+    keepOnScreen(this, QPoint(v[0], v[1]), QSize(v[2], v[3]));
 }
 
 void Tmappeform::gemOpt()

@@ -7,6 +7,7 @@
 #include "functions.h"
 #include "icons.h"
 #include "intsettings.h"
+#include "screenfit.h"
 #include "strukturer.h"
 
 #include <QApplication>
@@ -270,6 +271,7 @@ void Topenmappeform::hentOpt()
         }
     });
     if (s) {
+        keepOnScreen(this, pos(), size());
         m_centrer = false;
         return;
     }
