@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -192,6 +193,8 @@ void Twinform::makeControls()
         b = new QPushButton(parent);
         b->setObjectName(QLatin1String(name));
         bindButton(b, a);
+        // a row of buttons may be squeezed, but never so far that a caption is cut
+        b->setMinimumWidth(b->sizeHint().width());
         if (hand)
             b->setCursor(Qt::PointingHandCursor);
     };
@@ -281,6 +284,12 @@ void Twinform::makeControls()
     bottomRight->addStretch(1);
     bottomRight->addWidget(gendanKnap);
     bottomRight->addWidget(backupKnap);
+
+    // 380 and 330 hold the buttons in the fonts the panels were drawn for; wider
+    // desktop fonts widen the panels rather than cut the buttons' captions
+    leftPanel->setMinimumWidth(std::max(380, leftPanel->layout()->minimumSize().width()));
+    rightPanel->setMinimumWidth(std::max(330, rightPanel->layout()->minimumSize().width()));
+    setMinimumWidth(std::max(746, leftPanel->minimumWidth() + rightPanel->minimumWidth() + Splitter1->handleWidth()));
 
     // the left panel keeps its width when the window grows or shrinks
     Splitter1->setStretchFactor(0, 0);
@@ -423,7 +432,7 @@ void Twinform::afkrydsIngen(QListWidget *liste) { setAllChecks(liste, Qt::Unchec
 
 bool Twinform::leftPanelCanResize(int NewWidth)
 {
-    if (NewWidth < 380 || width() - NewWidth < 330)
+    if (NewWidth < leftPanel->minimumWidth() || width() - NewWidth < rightPanel->minimumWidth())
         return false;
     mainform->LeftPanelWidth = leftPanel->width();
     return true;

@@ -139,7 +139,8 @@ public:
     void aMappevalgExecute();
     void aProfilMappeExecute();
     void mappelisteClickCheck(QListWidgetItem *item);
-    // Refuses a left panel narrower than 380 or a right side under 330.
+    // Refuses a left panel narrower than 380 or a right side under 330 (more
+    // where the buttons need it).
     bool leftPanelCanResize(int NewWidth);
     void VismappeLeftClick();
     void VismappeRightClick();

@@ -287,38 +287,54 @@ private Q_SLOTS:
 
     void splitterRefusesTooNarrowPanels()
     {
-        m->LeftPanelWidth = 420;
+        m->LeftPanelWidth = 480;
         Twinform *w = open(m, "Fotos");
-        QTRY_COMPARE(w->leftPanel->width(), 420);
+        QTRY_COMPARE(w->leftPanel->width(), 480);
         const int total = w->width();
-        QVERIFY(total > 420 + 330 + 60);
+        // 380 and 330, or more where this desktop's fonts make the buttons wider
+        const int minLeft = w->leftPanel->minimumWidth();
+        const int minRight = w->rightPanel->minimumWidth();
+        QVERIFY(minLeft >= 380 && minLeft < 480);
+        QVERIFY(minRight >= 330);
+        QVERIFY(total > 480 + minRight + 60);
 
         // the rule itself, at its edges
-        QVERIFY(!w->leftPanelCanResize(379));
-        QVERIFY(!w->leftPanelCanResize(total - 329));
-        QCOMPARE(m->LeftPanelWidth, 420);
-        QVERIFY(w->leftPanelCanResize(380));
-        QVERIFY(w->leftPanelCanResize(total - 330));
-        QCOMPARE(m->LeftPanelWidth, 420);
+        QVERIFY(!w->leftPanelCanResize(minLeft - 1));
+        QVERIFY(!w->leftPanelCanResize(total - minRight + 1));
+        QCOMPARE(m->LeftPanelWidth, 480);
+        QVERIFY(w->leftPanelCanResize(minLeft));
+        QVERIFY(w->leftPanelCanResize(total - minRight));
+        QCOMPARE(m->LeftPanelWidth, 480);
 
         // through the handle: a refused drag leaves the panel and the width alone
-        dragHandle(w->Splitter1, -60);
-        QCOMPARE(w->leftPanel->width(), 420);
+        dragHandle(w->Splitter1, minLeft - 481);
+        QCOMPARE(w->leftPanel->width(), 480);
         dragHandle(w->Splitter1, total);
-        QCOMPARE(w->leftPanel->width(), 420);
+        QCOMPARE(w->leftPanel->width(), 480);
         // an allowed drag moves the panel and remembers its width before the move
         dragHandle(w->Splitter1, 30);
-        QCOMPARE(w->leftPanel->width(), 450);
-        QCOMPARE(m->LeftPanelWidth, 420);
+        QCOMPARE(w->leftPanel->width(), 510);
+        QCOMPARE(m->LeftPanelWidth, 480);
         dragHandle(w->Splitter1, 10);
-        QCOMPARE(m->LeftPanelWidth, 450);
+        QCOMPARE(m->LeftPanelWidth, 510);
 
         // a new window opens at the remembered width, and keeps it as the frame grows
         Twinform *n = open(m, "Noder");
-        QTRY_COMPARE(n->leftPanel->width(), 450);
+        QTRY_COMPARE(n->leftPanel->width(), 510);
         m->resize(m->width() + 100, m->height());
         QTRY_COMPARE(n->width(), total + 100);
-        QCOMPARE(n->leftPanel->width(), 450);
+        QCOMPARE(n->leftPanel->width(), 510);
+    }
+
+    void narrowestPanelsCutNoCaption()
+    {
+        m->LeftPanelWidth = 0;
+        Twinform *w = open(m, "Fotos");
+        m->resize(w->minimumWidth(), m->height());
+        QTRY_COMPARE(w->leftPanel->width(), w->leftPanel->minimumWidth());
+        for (QWidget *panel : {w->leftPanel, w->rightPanel})
+            for (QPushButton *b : panel->findChildren<QPushButton *>())
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
     }
 
     void destinationChoicesAndTheBackupFolder()
