@@ -75,7 +75,15 @@ QString formatInteger(std::int64_t value)
 
 QString shortDate(const QDate &date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    // A profile keeps 10 characters of a date: a locale whose short form can
+    // be longer (the C locale's "16 Dec 2026", Hungarian, Korean) would lose
+    // part of it, so such a locale gets the numeric form for every date.
+    const QLocale locale;
+    for (int month = 1; month <= 12; ++month) {
+        if (locale.toString(QDate(2000, month, 28), QLocale::ShortFormat).size() > 10)
+            return date.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    return locale.toString(date, QLocale::ShortFormat);
 }
 
 } // namespace platform

@@ -26,6 +26,7 @@ Status writeMissingResources(const QString &resourceRoot, const QString &target)
 // Numbers and dates in the user's locale (QLocale's default, which tests fix).
 QString formatNumber(double value, int decimals);
 QString formatInteger(std::int64_t value);
+// A short date of at most 10 characters: the locale's own when it fits.
 QString shortDate(const QDate &date);
 
 } // namespace platform

@@ -176,5 +176,23 @@ TEST(System, DanishNumbersAndDates)
 {
     EXPECT_EQ(formatNumber(1234.5, 2), QStringLiteral("1.234,50"));
     EXPECT_EQ(formatInteger(5368709120LL), QStringLiteral("5.368.709.120"));
-    EXPECT_EQ(shortDate(QDate(2024, 5, 3)).left(5), QStringLiteral("03.05"));
+    EXPECT_EQ(shortDate(QDate(2024, 5, 3)), QStringLiteral("03.05.2024"));
+}
+
+TEST(System, ShortDatesFitTheProfileField)
+{
+    struct Case { QLocale locale; const char *want; };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "5/3/24"},
+        {QLocale(QLocale::German, QLocale::Germany), "03.05.24"},
+        {QLocale::c(), "03.05.2024"}, // "3 May 2024" would fit, "16 Dec 2026" not
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), "03.05.2024"},
+    };
+    const QLocale before;
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(shortDate(QDate(2024, 5, 3)), QString::fromLatin1(c.want)) << c.locale.name().toStdString();
+        EXPECT_LE(shortDate(QDate(2026, 12, 16)).size(), 10) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }

@@ -88,16 +88,18 @@ private Q_SLOTS:
         QCOMPARE(m->profil[0].medtag, (std::vector<uint8_t>{1, 0}));
     }
 
-    void aLongShortDateIsCutToTenCharacters()
+    void aShortDateTooLongForTheFieldIsWrittenInFull()
     {
+        // Hungarian's short date has 13 characters; cut to 10 it would lose the day
         QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        const QString full = platform::shortDate(QDate::currentDate());
+        const QDate today = QDate::currentDate();
+        const QString full = platform::shortDate(today);
         Twinform *w = openFotos(p->record());
         const bool ran = w->aBackup->execute();
         testing_support::useDanishLocale();
         QVERIFY(ran);
-        QVERIFY2(full.size() > 10, qPrintable(full));
-        QCOMPARE(m->profil[0].backupDato, full.left(10));
+        QCOMPARE(full, today.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(m->profil[0].backupDato, full);
     }
 
     void backupToADestinationThatIsNotThereRecordsNothing()
