@@ -104,7 +104,9 @@ Tprogressform::Tprogressform(QWidget *parent) : QDialog(parent)
     infoBar->setFixedWidth(194);
     infoBarPanel0 = new QLabel(QStringLiteral("Indlæste mapper"), infoBar);
     infoBarPanel0->setObjectName(QStringLiteral("infoBarPanel0"));
-    infoBarPanel0->setFixedWidth(100);
+    // 100 pixels hold the caption in the font it was drawn for, not always in the desktop's
+    infoBarPanel0->setFixedWidth(
+        std::max(100, infoBarPanel0->fontMetrics().horizontalAdvance(infoBarPanel0->text()) + 8));
     infoBarPanel1 = new QLabel(infoBar);
     infoBarPanel1->setObjectName(QStringLiteral("infoBarPanel1"));
     infoBar->addWidget(infoBarPanel0);

@@ -103,3 +103,11 @@ TEST(Progress, BackupShowsItsTextsAndEndsReset)
     f.watching([&] { return f.funk->Backup({f.t.path("empty")}, f.t.path("dst")); });
     EXPECT_TRUE(f.procentTexts.contains(QStringLiteral("100%")));
 }
+
+TEST(Progress, TheFolderCaptionIsNeverCut)
+{
+    EngineFixture f;
+    QLabel *caption = f.form.infoBarPanel0;
+    EXPECT_EQ(caption->text(), QStringLiteral("Indlæste mapper"));
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+}
