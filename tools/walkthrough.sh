@@ -43,15 +43,15 @@ mkdir -p "$K/Dokumenter/Breve" "$K/Dokumenter/Arkiv" "$K/Billeder/Sommer" "$K/Mu
 printf 'Kære Anna\r\nTak for sidst.\r\n' > "$K/Dokumenter/Breve/anna.txt"
 printf 'Husleje 6500\nEl 450\n' > "$K/Dokumenter/budget.txt"
 printf 'Husk at tage backup.\n' > "$K/Dokumenter/noter.txt"
-# enough small files that the copy lasts long enough to be seen
+# enough files that the copy lasts long enough to be seen
 i=0
 while [ $i -lt 50 ]; do
     mkdir -p "$K/Dokumenter/Arkiv/$i"
-    seq 1 400 | sed "s|^|$K/Dokumenter/Arkiv/$i/bilag-|; s|$|.txt|" | xargs touch
+    head -c $((400 * 4096)) /dev/urandom | split -b 4096 -a 3 - "$K/Dokumenter/Arkiv/$i/bilag-"
     i=$((i + 1))
 done
 head -c 3000000 /dev/urandom > "$K/Billeder/Sommer/strand.jpg"
-head -c 400000000 /dev/urandom > "$K/Billeder/Sommer/film.mp4"
+head -c 600000000 /dev/zero > "$K/Billeder/Sommer/film.mp4"
 head -c 2000000 /dev/urandom > "$K/Billeder/familie.jpg"
 head -c 4000000 /dev/urandom > "$K/Musik/Jazz/blue-in-green.flac"
 find "$K" -exec touch -d '2026-11-01 12:00' {} +
@@ -76,12 +76,16 @@ waitfor() {
     echo "no window \"$1\"" >&2
     return 1
 }
-# whole screen, or one window with its frame
+# whole screen, or one window with its frame; cut from the screen, so that
+# windows in front of it (the progress window) are in the picture too
 shot() {
+    import -window root "$shots/$1.png"
     if [ $# -gt 1 ]; then
-        import -window "$2" -frame "$shots/$1.png"
-    else
-        import -window root "$shots/$1.png"
+        frame=$(xwininfo -tree -id "$2" 2>/dev/null | awk '/Parent window id/ {print $4}')
+        geometry=$(xwininfo -id "$frame" 2>/dev/null | awk '
+            /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+            /Width:/ {w = $NF} /Height:/ {h = $NF} END {printf "%dx%d+%d+%d", w, h, x, y}')
+        convert "$shots/$1.png" -crop "$geometry" +repage "$shots/$1.png"
     fi
     echo "screenshot: $shots/$1.png"
 }
@@ -165,7 +169,7 @@ for _ in $(seq 1 200); do
     [ -n "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
     sleep 0.05
 done
-settle 0.7
+settle 1.2
 shot 03-progress "$main"
 # the result message
 for _ in $(seq 1 120); do
