@@ -544,7 +544,10 @@ void Tmainform::aKordalExecute()
 
 void Tmainform::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange && mdi)
+    // A design's sheet sets the workspace colour itself; without a sheet the
+    // colour a previous design's sheet left would otherwise stay.
+    const bool plain = qApp->styleSheet().isEmpty();
+    if (mdi && (event->type() == QEvent::PaletteChange || (event->type() == QEvent::StyleChange && plain)))
         mdi->setBackground(palette().brush(QPalette::Dark));
     QMainWindow::changeEvent(event);
 }

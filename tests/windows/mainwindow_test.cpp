@@ -3,6 +3,7 @@
 #include "windows_fixture.h"
 
 #include "Spm.h"
+#include "designs.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -287,6 +288,18 @@ private Q_SLOTS:
                 QVERIFY2(painted(act->icon()), qPrintable(act->objectName()));
         }
         QVERIFY(!spmForm->billede->pixmap().isNull());
+    }
+
+    void theWorkspaceFollowsTheDesignBothWays()
+    {
+        const QBrush plain = m->mdi->background();
+        QVERIFY(designs::trySetStyle(QStringLiteral("Slate Classico")));
+        idle();
+        QVERIFY(m->mdi->background() != plain);
+        // back to the system's own look, as "Annuller" in the options does
+        QVERIFY(designs::trySetStyle(QStringLiteral("Windows")));
+        idle();
+        QCOMPARE(m->mdi->background().color(), m->palette().color(QPalette::Dark));
     }
 
     void homePageOpensInTheBrowser()
