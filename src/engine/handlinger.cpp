@@ -271,8 +271,12 @@ int THandlinger::EmptyRecycleBin(bool Confirm, const QString &aDrive)
     Q_UNUSED(aDrive)
     failures.clear();
     const int n = platform::trashCount();
-    if (n == 0)
+    if (n == 0) {
+        // the button would otherwise seem to do nothing at all
+        if (Confirm)
+            dialogs::information(QStringLiteral("Papirkurven er tom."));
         return 0;
+    }
     if (Confirm) {
         const QString q = n == 1 ? QStringLiteral("Skal elementet i papirkurven slettes permanent?")
                                  : QStringLiteral("Skal de %1 elementer i papirkurven slettes permanent?").arg(n);

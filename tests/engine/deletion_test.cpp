@@ -115,6 +115,10 @@ TEST_F(Slet, EmptyingTheTrashAsksFirst)
     testing_support::Responder answers;
     EXPECT_EQ(f->funk->EmptyRecycleBin(true, QStringLiteral("C:")), 0); // nothing there: nothing to ask
     EXPECT_TRUE(answers.questions.isEmpty());
+    EXPECT_EQ(answers.messages, QStringList{QStringLiteral("Papirkurven er tom.")});
+    answers.messages.clear();
+    EXPECT_EQ(f->funk->EmptyRecycleBin(false, QStringLiteral("C:")), 0);
+    EXPECT_TRUE(answers.messages.isEmpty());
 
     f->funk->sletFil(f->t.createFile("a", "a"), true);
     f->funk->sletMappe(nullptr, f->t.createDir("m/sub"), false, true);

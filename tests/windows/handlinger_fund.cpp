@@ -410,6 +410,10 @@ private Q_SLOTS:
         QCOMPARE(r->questions[1], QString("Skal elementet i papirkurven slettes permanent?"));
         QVERIFY(trashFiles().isEmpty());
         QVERIFY(r->messages.isEmpty());
+        // once more: an empty trash says so instead of doing nothing visible
+        QVERIFY(m->Action1->execute());
+        QCOMPARE(r->questions.size(), 2);
+        QCOMPARE(r->messages, QStringList{"Papirkurven er tom."});
     }
 };
 
