@@ -444,6 +444,10 @@ void Tmappeform::gemOpt()
 
 void Tmappeform::vis()
 {
+    // the first step is always a folder in the tree; later the editor keeps
+    // the focus where the user left it
+    if (!focusWidget())
+        mappebox->setFocus();
     show();
     raise();
     activateWindow();

@@ -63,6 +63,14 @@ private Q_SLOTS:
         QCOMPARE(e->profilnavn, QString());
     }
 
+    void theTreeHasTheKeysWhenTheEditorFirstOpens()
+    {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->mappebox));
+        // the keys walk the tree at once
+        QTest::keyClick(e->mappebox, Qt::Key_Down);
+        QVERIFY(e->mappebox->currentItem());
+    }
+
     void pathTabsFollowTheCurrentFolder()
     {
         const QString deep = f->mk("data/Fotos/2024");
