@@ -300,6 +300,10 @@ bool Tprofilform::profillisteKeyPress(int key, Qt::KeyboardModifiers modifiers)
         return false;
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
         return false;
+    // with no row selected, Space selects the row with the focus, as a list
+    // does: without it a keyboard could never pick the only profile there is
+    if (key == Qt::Key_Space && valgtRaekke() < 0)
+        return false;
     aProfilAktiver->execute();
     return true;
 }

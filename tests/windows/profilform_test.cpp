@@ -255,7 +255,7 @@ private Q_SLOTS:
         l->setFocus();
 
         select(-1);
-        for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(l, key);
         QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(!profilform->aProfilAktiver->isEnabled());
@@ -263,6 +263,13 @@ private Q_SLOTS:
         QVERIFY(!profilform->aProfilSlet->isEnabled());
         QVERIFY(profilform->aOpdaterProfilliste->isEnabled());
         QVERIFY(m->profileWindows().isEmpty());
+
+        // Space first selects the row with the focus, and only then opens it
+        l->setCurrentCell(2, 0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(l, Qt::Key_Space);
+        QVERIFY(m->profileWindows().isEmpty());
+        QCOMPARE(profilform->valgtRaekke(), 2);
+        select(-1);
 
         select(1);
         QTest::keyClick(l, Qt::Key_Return);
