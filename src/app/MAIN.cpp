@@ -575,6 +575,11 @@ void Tmainform::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // a profile being made in the editor is not lost without a word
+    if (mappeform && !mappeform->kanLukkes()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

@@ -751,6 +751,14 @@ bool Tmappeform::gemUgemt()
     return true;
 }
 
+bool Tmappeform::kanLukkes()
+{
+    if (!profilModificeret)
+        return true;
+    vis();
+    return !gemUgemt() || !profilModificeret;
+}
+
 void Tmappeform::aProfilNyExecute()
 {
     if (gemUgemt())

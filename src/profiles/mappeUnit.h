@@ -95,6 +95,10 @@ public:
     // Checks the name and the destination, then writes the profile. False
     // when nothing was saved.
     bool gemProfildata();
+    // Asked before the program closes. A profile with unsaved changes is
+    // shown with the same question as the editor's own close; false when the
+    // user wanted it saved and the save was refused, so the program stays.
+    bool kanLukkes();
     void udfyldProfil(int nummer);
     void aProfilNyExecute();
     void nyProfil();

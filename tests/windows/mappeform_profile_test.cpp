@@ -342,6 +342,41 @@ private Q_SLOTS:
         QVERIFY(e->isVisible());
     }
 
+    void closingTheProgramAsksAboutAnUnsavedProfile()
+    {
+        fill("Ferie", {f->mk("data/Alfa")}, f->mk("kopi"));
+        // the editor closed with "Nej": hidden, its changes kept
+        f->r->answers = {false};
+        QVERIFY(e->close());
+        QVERIFY(e->isHidden());
+        f->r->questions.clear();
+
+        // "Ja" with a name that cannot be saved: the editor shows it, the program stays
+        e->EditNavn->setText(QStringLiteral("a/b"));
+        f->r->answers = {true};
+        QVERIFY(!m->close());
+        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QVERIFY(e->isVisible());
+        QVERIFY(m->isVisible());
+        QCOMPARE(m->profilAntal, 0);
+
+        // "Ja" with a good name: saved, and the program closes
+        e->EditNavn->setText(QStringLiteral("Ferie"));
+        f->r->answers = {true};
+        QVERIFY(m->close());
+        QCOMPARE(f->r->questions.size(), 2);
+        QVERIFY(platform::fileExists(m->profilDir + "Ferie.txt"));
+    }
+
+    void closingTheProgramAfterNoKeepsNothing()
+    {
+        fill("Ferie", {f->mk("data/Alfa")}, f->mk("kopi"));
+        f->r->answers = {false};
+        QVERIFY(m->close());
+        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QVERIFY(!platform::fileExists(m->profilDir + "Ferie.txt"));
+    }
+
     void theWindowRemembersWhereItWas()
     {
         const QString opt = m->optDir + "mappeform.txt";
