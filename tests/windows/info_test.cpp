@@ -6,6 +6,7 @@
 #include "fixtures.h"
 #include "information.h"
 #include "program.h"
+#include "system.h"
 #include "textfile.h"
 #include "url.h"
 
@@ -27,6 +28,8 @@
 #include <QWebEngineView>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -172,6 +175,54 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(pages, nodes.size());
+    }
+
+    void pagesShowTheirPictures_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("start") << QStringLiteral("Kom i gang")
+                               << QStringList{QStringLiteral("profileditor.png"), QStringLiteral("hovedvinduet.png")};
+        QTest::newRow("main window") << QStringLiteral("Information") << QStringList{QStringLiteral("hovedvinduet.png")};
+        QTest::newRow("editor") << QStringLiteral("Ny profil") << QStringList{QStringLiteral("profileditor.png")};
+        QTest::newRow("list") << QStringLiteral("Vælg profil") << QStringList{QStringLiteral("profilliste.png")};
+        QTest::newRow("backup") << QStringLiteral("Primærfunktioner") << QStringList{QStringLiteral("kopierer.png")};
+        QTest::newRow("findings") << QStringLiteral("Kontrolfunktioner") << QStringList{QStringLiteral("fund.png")};
+    }
+
+    // Each picture is the start's byte-for-byte copy of the one built in, the browser
+    // draws it within the page's width, and it has a text for those who cannot see it.
+    void pagesShowTheirPictures()
+    {
+        QFETCH(QString, node);
+        QFETCH(QStringList, pictures);
+        open(node, node + QStringLiteral(".html"));
+        auto result = std::make_shared<QVariant>();
+        info->Web->page()->runJavaScript(
+            QStringLiteral("Array.from(document.images, i => [i.getAttribute('src'), i.alt, i.naturalWidth,"
+                           " i.offsetWidth, i.parentElement.clientWidth])"),
+            [result](const QVariant &v) { *result = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(result->isValid(), 20000);
+
+        QStringList shown;
+        const QString program = platform::dataFolder() + QStringLiteral("/Program/");
+        for (const QVariant &v : result->toList()) {
+            const QVariantList img = v.toList();
+            const QString src = img.value(0).toString();
+            shown.append(QFileInfo(src).fileName());
+            QVERIFY2(!img.value(1).toString().trimmed().isEmpty(), qPrintable(src));
+            QVERIFY2(img.value(2).toInt() > 0, qPrintable(src));
+            QVERIFY2(img.value(3).toInt() <= img.value(4).toInt(), qPrintable(src));
+
+            const QString written = QUrl::fromLocalFile(folder() + node).resolved(QUrl(src)).toLocalFile();
+            QVERIFY2(written.startsWith(program), qPrintable(written));
+            QFile copy(written);
+            QFile builtIn(QStringLiteral(":/Program/") + written.mid(program.size()));
+            QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(written));
+            QVERIFY2(builtIn.open(QIODevice::ReadOnly), qPrintable(builtIn.fileName()));
+            QVERIFY2(copy.readAll() == builtIn.readAll(), qPrintable(written));
+        }
+        QCOMPARE(shown, pictures);
     }
 
     void goToInfoComparesLettersAToZWithoutCase_data()
