@@ -1,18 +1,19 @@
 #!/bin/sh
 # Walks the newcomer's road through the real program on a real X server, the
 # way a user would, with keys and clicks (xdotool), and takes the README's
-# screenshots on the way. Run it through `./tvillo walkthrough`, which builds
+# pictures for the README and the help pages on the way. Run it through `./tvillo walkthrough`, which builds
 # the program and installs what this needs.
 #
 #   tools/walkthrough.sh PROGRAM [SCREENSHOT-FOLDER]
 #
-# Everything happens in /tmp/tvillo-tur (home, data folder, sources, backup)
+# Everything happens in /tmp/nybegynder (home, data folder, sources, backup)
 # on display :77; nothing of the user's own is touched.
 set -eu
 
 program=$(realpath "$1")
-shots=$(realpath -m "${2:-docs/screenshots}")
-T=/tmp/tvillo-tur
+shots=$(realpath -m "${2:-resources/Program/Struktur/Tvillo/Billeder}")
+# a name no other folder in /tmp starts like, so typing it in the tree finds it at once
+T=/tmp/nybegynder
 display=:77
 failures=0
 
@@ -129,6 +130,8 @@ makeProfile() {
         type_slowly "$part"
     done
     xdotool key ctrl+d; settle
+    # the tree folded back up to /tmp, so the picture shows the drives, not this machine's /tmp
+    for _ in 1 2 3 4; do xdotool key Left; settle 0.3; done
     # the name field is the first field of the right-hand side
     xdotool mousemove --window "$ed" 460 68 click 1
     type_slowly "$name"
@@ -138,7 +141,7 @@ makeProfile() {
 step "Two profiles made in the editor"
 DEST="$T/Backup"
 makeProfile "Dokumenter og billeder" "$K/Dokumenter" "$K/Billeder"
-shot 04-editor "$ed"
+shot profileditor "$ed"
 xdotool key alt+F4; settle
 makeProfile "Musik" "$K/Musik"
 xdotool key alt+F4; settle
@@ -159,7 +162,7 @@ xdotool mousemove --window "$main" 132 17 click 1; settle
 # "Dokumenter og billeder" in front again; its tab is the second
 xdotool mousemove --window "$main" 140 50 click 1; settle
 xdotool mousemove --window "$main" 700 400
-shot 01-main-window "$main"
+shot hovedvinduet "$main"
 
 step "Backup"
 xdotool windowactivate --sync "$main"; settle
@@ -170,7 +173,7 @@ for _ in $(seq 1 200); do
     sleep 0.05
 done
 settle 1.2
-shot 03-progress "$main"
+shot kopierer "$main"
 # the result message
 for _ in $(seq 1 120); do
     [ -z "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
@@ -190,7 +193,7 @@ touch -d '2026-12-01 09:00' "$K/Dokumenter/budget.txt"
 rm "$K/Dokumenter/noter.txt"
 xdotool key ctrl+alt+d; settle 2
 answer
-shot 02-findings "$main"
+shot fund "$main"
 xdotool key alt+Insert; settle 2
 answer
 check "the changed file backed up" cmp -s "$K/Dokumenter/budget.txt" "$B/Dokumenter/budget.txt"
@@ -204,7 +207,7 @@ step "The profile list shows the backup"
 xdotool windowactivate --sync "$main" key ctrl+v
 list=$(waitfor ' profiler')
 xdotool key ctrl+o; settle 2
-shot 07-profile-list "$list"
+shot profilliste "$list"
 check "the profile file holds today's backup date" grep -q "$(date +%d.%m.%Y)" "$profiles/Dokumenter og billeder.txt"
 
 echo
