@@ -2,7 +2,7 @@
 
 #include "MAIN.h"
 #include "actions.h"
-#include "copying.h"
+#include "names.h"
 #include "dialogs.h"
 #include "drives.h"
 #include "fs.h"
@@ -527,12 +527,12 @@ bool Tmappeform::findesIListen(const QString &mappe) const
 {
     const int n = mappeliste->count();
     for (int i = 0; i < n; ++i) {
-        if (work::sameNameAZ(mappeliste->item(i)->text(), mappe))
+        if (platform::sameTextAZ(mappeliste->item(i)->text(), mappe))
             return true;
     }
     const QString slut = THandlinger::getSlutDir(mappe);
     for (int i = 0; i < n; ++i) {
-        if (work::sameNameAZ(THandlinger::getSlutDir(mappeliste->item(i)->text()), slut))
+        if (platform::sameTextAZ(THandlinger::getSlutDir(mappeliste->item(i)->text()), slut))
             return true;
     }
     return false;
