@@ -2,16 +2,17 @@
 
 #include "MAIN.h"
 #include "actions.h"
-#include "names.h"
 #include "dialogs.h"
 #include "drives.h"
 #include "fs.h"
 #include "functions.h"
 #include "icons.h"
+#include "names.h"
 #include "screenfit.h"
 #include "strukturer.h"
 #include "system.h"
 #include "textfile.h"
+#include "windowactions.h"
 
 #include "waitcursor.h"
 
@@ -166,13 +167,7 @@ Tmappeform::~Tmappeform()
 void Tmappeform::makeActions()
 {
     auto make = [this](Action *&a, const char *name, const char *caption, const char *hint, const char *keys,
-                       const char *icon) {
-        a = new Action(this, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint),
-                       QKeySequence(QLatin1String(keys)));
-        if (icon)
-            a->setIcon(appIcon(QLatin1String(icon)));
-        addAction(a);
-    };
+                       const char *icon) { a = makeAction(this, name, caption, hint, keys, icon); };
     make(InsertInList, "InsertInList", "Indsæt", "Indsæt valgte mappe i profilen:  Ctrl+I", "Ctrl+I", nullptr);
     make(aEleDelete, "aEleDelete", "Slet", "Slet valgte element", "", "slet");
     make(aEleOp, "aEleOp", "", "Flyt valgte element op", "", "op");
