@@ -9,6 +9,7 @@
 #include "information.h"
 #include "mainsettings.h"
 #include "mappeUnit.h"
+#include "names.h"
 #include "optUnit.h"
 #include "profilUnit.h"
 #include "screenfit.h"
@@ -39,24 +40,6 @@
 Tmainform *mainform = nullptr;
 
 namespace {
-
-// Captions that differ only in the case of A to Z are the same; æ, ø and å
-// and every other letter must match exactly.
-bool sameTextAZ(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 QMdiSubWindow *frameOf(Twinform *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); }
 
@@ -442,7 +425,7 @@ void Tmainform::CloseTab(const QString &aCaption)
 void Tmainform::CloseWin(const QString &aCaption)
 {
     for (Twinform *w : profileWindows()) {
-        if (sameTextAZ(w->windowTitle(), aCaption)) {
+        if (platform::sameTextAZ(w->windowTitle(), aCaption)) {
             frameOf(w)->close();
             return;
         }

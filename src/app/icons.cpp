@@ -33,6 +33,9 @@ const QHash<QString, QStringList> &themeNames()
         {QStringLiteral("vis-mappe"), {QStringLiteral("folder-open")}},
         {QStringLiteral("kopier"), {QStringLiteral("edit-copy")}},
         {QStringLiteral("spoergsmaal"), {QStringLiteral("dialog-question")}},
+        {QStringLiteral("op"), {QStringLiteral("go-up")}},
+        {QStringLiteral("ned"), {QStringLiteral("go-down")}},
+        {QStringLiteral("sorter"), {QStringLiteral("view-sort-ascending")}},
     };
     return names;
 }

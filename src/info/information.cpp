@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "fs.h"
 #include "intsettings.h"
+#include "names.h"
 #include "screenfit.h"
 #include "url.h"
 
@@ -49,24 +50,6 @@ protected:
 private:
     Tinfoform *m_owner;
 };
-
-// Equal with the letters A to Z compared without case, every other character exactly.
-bool sameTextAZ(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= u'a' - u'A';
-        if (y >= u'a' && y <= u'z')
-            y -= u'a' - u'A';
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback)
 {
@@ -336,7 +319,7 @@ bool Tinfoform::goToInfo(const QString &openNodetekst)
         return false;
     const QString name = openNodetekst.isEmpty() ? all.first()->text(0) : openNodetekst;
     for (QTreeWidgetItem *node : all) {
-        if (!sameTextAZ(node->text(0), name))
+        if (!platform::sameTextAZ(node->text(0), name))
             continue;
         Struktur->setCurrentItem(node);
         node->setExpanded(true);

@@ -2,16 +2,17 @@
 
 #include "MAIN.h"
 #include "actions.h"
-#include "copying.h"
 #include "dialogs.h"
 #include "drives.h"
 #include "fs.h"
 #include "functions.h"
 #include "icons.h"
+#include "names.h"
 #include "screenfit.h"
 #include "strukturer.h"
 #include "system.h"
 #include "textfile.h"
+#include "windowactions.h"
 
 #include "waitcursor.h"
 
@@ -166,13 +167,7 @@ Tmappeform::~Tmappeform()
 void Tmappeform::makeActions()
 {
     auto make = [this](Action *&a, const char *name, const char *caption, const char *hint, const char *keys,
-                       const char *icon) {
-        a = new Action(this, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint),
-                       QKeySequence(QLatin1String(keys)));
-        if (icon)
-            a->setIcon(appIcon(QLatin1String(icon)));
-        addAction(a);
-    };
+                       const char *icon) { a = makeAction(this, name, caption, hint, keys, icon); };
     make(InsertInList, "InsertInList", "Indsæt", "Indsæt valgte mappe i profilen:  Ctrl+I", "Ctrl+I", nullptr);
     make(aEleDelete, "aEleDelete", "Slet", "Slet valgte element", "", "slet");
     make(aEleOp, "aEleOp", "", "Flyt valgte element op", "", "op");
@@ -527,12 +522,12 @@ bool Tmappeform::findesIListen(const QString &mappe) const
 {
     const int n = mappeliste->count();
     for (int i = 0; i < n; ++i) {
-        if (work::sameNameAZ(mappeliste->item(i)->text(), mappe))
+        if (platform::sameTextAZ(mappeliste->item(i)->text(), mappe))
             return true;
     }
     const QString slut = THandlinger::getSlutDir(mappe);
     for (int i = 0; i < n; ++i) {
-        if (work::sameNameAZ(THandlinger::getSlutDir(mappeliste->item(i)->text()), slut))
+        if (platform::sameTextAZ(THandlinger::getSlutDir(mappeliste->item(i)->text()), slut))
             return true;
     }
     return false;

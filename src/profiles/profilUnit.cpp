@@ -10,6 +10,7 @@
 #include "intsettings.h"
 #include "screenfit.h"
 #include "win.h"
+#include "windowactions.h"
 
 #include "waitcursor.h"
 
@@ -59,12 +60,7 @@ Tprofilform::~Tprofilform()
 void Tprofilform::makeActions()
 {
     auto make = [this](Action *&a, const char *name, const char *caption, const char *hint, const char *keys,
-                       const char *icon) {
-        a = new Action(this, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint),
-                       QKeySequence(QLatin1String(keys)));
-        a->setIcon(appIcon(QLatin1String(icon)));
-        addAction(a);
-    };
+                       const char *icon) { a = makeAction(this, name, caption, hint, keys, icon); };
     make(aProfilAktiver, "aProfilAktiver", "Aktiver", "Aktiver valgte profil til backup eller gendannelse: Ctrl+A",
          "Ctrl+A", "aktiver");
     make(aProfilRediger, "aProfilRediger", "Rediger", "Rediger valgte profil: Ctrl+R", "Ctrl+R", "rediger");

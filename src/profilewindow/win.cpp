@@ -8,6 +8,7 @@
 #include "functions.h"
 #include "icons.h"
 #include "openmappedia.h"
+#include "windowactions.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -122,12 +123,9 @@ void Twinform::makeActions()
 {
     auto make = [this](Action *&a, const char *name, const char *caption, const char *hint, const char *keys,
                        const char *icon) {
-        a = new Action(this, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint),
-                       QKeySequence(QLatin1String(keys)));
-        a->setIcon(appIcon(QLatin1String(icon)));
+        a = makeAction(this, name, caption, hint, keys, icon);
         // every profile window has the same keys: they act in the active one
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
     };
     make(aBackup, "aBackup", "Backup", "Udfører backup af alle filer: Ctrl+B", "Ctrl+B", "backup");
     make(aGendan, "aGendan", "Gendan", "Kopier filerne tilbage til kildemapperne: Ctrl+K", "Ctrl+K", "gendan");

@@ -94,6 +94,15 @@ void gemRecord(Twinform *win)
         dialogs::information(QStringLiteral("Profilen kunne ikke gemmes:\r%1").arg(s.reason()), win);
 }
 
+// A backup notes its day and the size backed up in the profile, saved at once.
+void noterBackup(Twinform *win, TProfilRecord &rec, int64_t size)
+{
+    rec.backupDato = idag();
+    rec.backupSize = size;
+    rec.backupSizeS = THandlinger::getSizeString(size);
+    gemRecord(win);
+}
+
 // A backup into a destination that is not there would only fail file by file
 // and still look like a backup; it is refused with the destination named.
 bool destinationNaaes(Twinform *win)
@@ -130,15 +139,12 @@ void Twinform::udfoerBackup()
         TProfilRecord *rec = profilOrReport();
         if (!rec)
             return;
-        rec->backupDato = idag();
         int64_t size = 0;
         for (int i = 0; i < rec->backupMapper.size(); ++i) {
             if (rec->included(i))
                 size += mainform->GetDirSize(rec->backupMapper[i], true);
         }
-        rec->backupSize = size;
-        rec->backupSizeS = THandlinger::getSizeString(size);
-        gemRecord(this);
+        noterBackup(this, *rec, size);
         dialogs::information(QStringLiteral("Antal mapper kopierede: %1 ").arg(mapper.size()), this);
         visFejl(kIkkeKopieret, failures, this);
     });
@@ -266,12 +272,8 @@ void Twinform::udfoerBackupFiler()
         int64_t size = 0;
         const int kopieret = funk->BackupFiler(mapper, filer, backupmappe(), aktionsNo, size);
         const work::Failures failures = funk->failures;
-        if (TProfilRecord *rec = profilOrReport()) {
-            rec->backupDato = idag();
-            rec->backupSize = size;
-            rec->backupSizeS = THandlinger::getSizeString(size);
-            gemRecord(this);
-        }
+        if (TProfilRecord *rec = profilOrReport())
+            noterBackup(this, *rec, size);
         dialogs::information(QStringLiteral("Antal filer kopierede: %1 ").arg(kopieret), this);
         visFejl(kIkkeKopieret, failures, this);
         // what is still missing or newer

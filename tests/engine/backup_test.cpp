@@ -2,17 +2,12 @@
 
 #include "fs.h"
 
-#include <QDateTime>
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-const QDateTime kOld = QDateTime::fromSecsSinceEpoch(1600000000);
-const QDateTime kNew = QDateTime::fromSecsSinceEpoch(1700000000);
 
 bool hasFailure(const work::Failures &fs, const QString &path)
 {

@@ -2,14 +2,7 @@
 
 #include "fs.h"
 
-#include <QDateTime>
-
 #include <gtest/gtest.h>
-
-namespace {
-const QDateTime kOld = QDateTime::fromSecsSinceEpoch(1600000000);
-const QDateTime kNew = QDateTime::fromSecsSinceEpoch(1700000000);
-} // namespace
 
 TEST(Kontrol, BackupControlListsWhatTheBackupLacksFolderFirst)
 {

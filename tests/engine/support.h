@@ -5,6 +5,7 @@
 #include "progress.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +14,10 @@
 #include <QTimer>
 
 #include <memory>
+
+// Modification times far apart: one side of a copy older, the other newer.
+inline const QDateTime kOld = QDateTime::fromSecsSinceEpoch(1600000000);
+inline const QDateTime kNew = QDateTime::fromSecsSinceEpoch(1700000000);
 
 // An engine with the progress window, and what the window showed while an
 // operation ran: every text the watched labels held each time the queue ran.

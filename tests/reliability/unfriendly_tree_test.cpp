@@ -2,16 +2,14 @@
 // grow between the count and the copy, names and paths as long as the file
 // system allows, odd bytes in names, link loops. Each is reported or
 // handled, the rest is copied, nothing crashes or hangs.
+#include "../engine/support.h"
+
 #include "failures.h"
-#include "fixtures.h"
 #include "fs.h"
-#include "functions.h"
-#include "progress.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,12 +22,7 @@
 
 namespace {
 
-struct Engine {
-    Tprogressform form;
-    QObject owner;
-    THandlinger *funk = new THandlinger(&owner);
-    testing_support::Tree t;
-
+struct Engine : EngineFixture {
     bool failed(const QString &path) const
     {
         for (const work::Failure &f : funk->failures)
@@ -91,8 +84,9 @@ TEST(UnfriendlyTree, UnreadableFileAndFolderAreReportedAndTheOldCopyStays)
         ASSERT_EQ(::seteuid(65534), 0);
     }
     const int result = e.funk->Backup({e.t.path("src/Data")}, e.t.path("dst"));
-    if (root)
+    if (root) {
         ASSERT_EQ(::seteuid(0), 0);
+    }
     ::chmod(enc(e.t.path("src/Data/lukket")).constData(), 0755);
 
     EXPECT_EQ(result, 0);

@@ -3,6 +3,7 @@
 #include "copying.h"
 #include "fs.h"
 #include "listing.h"
+#include "names.h"
 
 #include <QFile>
 
@@ -90,9 +91,9 @@ void restoreControl(const QStringList &folders, const QStringList &allFolders, c
     if (Folder(destDir).entries(top)) {
         QStringList names;
         for (const QString &f : allFolders)
-            names.append(foldAZ(slutDir(f)));
+            names.append(platform::foldAZ(slutDir(f)));
         for (const RawEntry &e : top) {
-            if (!isDir(e.kind) || !names.contains(foldAZ(QFile::decodeName(e.name))))
+            if (!isDir(e.kind) || !names.contains(platform::foldAZ(QFile::decodeName(e.name))))
                 out.append(line(destDir, e.name));
         }
     }

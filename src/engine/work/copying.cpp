@@ -81,17 +81,6 @@ QString preDir(const QString &dir)
     return dir.left(dir.lastIndexOf(kSep) + 1);
 }
 
-QString foldAZ(const QString &s)
-{
-    QString r = s;
-    for (QChar &c : r) {
-        const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            c = QChar(char16_t(u + 32));
-    }
-    return r;
-}
-
 PathSet::PathSet(const QStringList &paths)
 {
     m_keys.reserve(paths.size());
@@ -102,16 +91,8 @@ PathSet::PathSet(const QStringList &paths)
 QByteArray PathSet::key(const QString &path)
 {
     QByteArray k = QFile::encodeName(path);
-    fold(k);
+    platform::foldAZ(k);
     return k;
-}
-
-void PathSet::fold(QByteArray &bytes)
-{
-    for (char &c : bytes) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    }
 }
 
 bool Job::copyFile(const QString &src, const QString &dst)
@@ -273,13 +254,13 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
                 continue; // no path reaches it
             platform::createDir(to + name);
             QByteArray subKey = (sourceKey.endsWith('/') ? sourceKey : sourceKey + '/') + e.name;
-            PathSet::fold(subKey);
+            platform::foldAZ(subKey);
             copyListedIn(sub + name, subKey, to + name, listed, mode, job);
             continue;
         }
         k.truncate(keyLength);
         k += e.name;
-        PathSet::fold(k);
+        platform::foldAZ(k);
         if (!listed.containsKey(k))
             continue;
         const QString name = QFile::decodeName(e.name);
@@ -354,7 +335,7 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
         const QString *home = nullptr;
         if (sound) {
             for (const QString &f : folders) {
-                if (sameNameAZ(slutDir(f), n)) {
+                if (platform::sameTextAZ(slutDir(f), n)) {
                     home = &f;
                     break;
                 }

@@ -2,6 +2,7 @@
 
 #include "failures.h"
 #include "fs.h"
+#include "names.h"
 #include "observer.h"
 
 #include <QSet>
@@ -17,11 +18,7 @@ namespace work {
 QString slutDir(const QString &dir);
 QString preDir(const QString &dir);
 
-// Folder and file names compare with A to Z folded and every other character exact.
-QString foldAZ(const QString &s);
-inline bool sameNameAZ(const QString &a, const QString &b) { return foldAZ(a) == foldAZ(b); }
-
-// Paths looked up in constant time, compared as sameNameAZ does. Kept as
+// Paths looked up in constant time, compared as platform::sameTextAZ does. Kept as
 // file-name bytes, so a walk can look names up without decoding each one.
 class PathSet {
 public:
@@ -30,8 +27,6 @@ public:
     // `k` as key() makes it.
     bool containsKey(const QByteArray &k) const { return m_keys.contains(k); }
     static QByteArray key(const QString &path);
-    // A-Z folded in place; UTF-8 never uses those bytes inside a longer character.
-    static void fold(QByteArray &bytes);
 
 private:
     QSet<QByteArray> m_keys;
