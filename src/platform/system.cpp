@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <pwd.h>
@@ -51,11 +52,16 @@ Status writeMissingResources(const QString &resourceRoot, const QString &target)
             s = forceDirectories(to);
         } else if (!pathExists(to)) {
             QFile in(from);
-            QFile out(to);
-            if (!in.open(QIODevice::ReadOnly))
+            // whole or not at all: a file cut short (a full disk) would count as
+            // present and never be written again
+            QSaveFile out(to);
+            if (!in.open(QIODevice::ReadOnly)) {
                 s = Status::failure(from + QStringLiteral(": ") + in.errorString());
-            else if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.flush())
-                s = Status::failure(to + QStringLiteral(": ") + out.errorString());
+            } else {
+                const QByteArray data = in.readAll();
+                if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+                    s = Status::failure(to + QStringLiteral(": ") + out.errorString());
+            }
         }
         if (!s && first.ok())
             first = s;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +166,35 @@ TEST(Fs, CopyTreeCopiesFilesFoldersAndLinks)
     EXPECT_EQ(t.read("dst/sub/deep/b"), QByteArray("B"));
     EXPECT_EQ(QFile::symLinkTarget(t.path("dst/l")), t.path("dst/a"));
     EXPECT_FALSE(copyTree(t.path("none"), t.path("dst2")).ok());
+}
+
+TEST(System, MissingResourcesAreWrittenWholeOrNotAtAll)
+{
+    testing_support::Tree t;
+    const QByteArray big(64 * 1024, 'x');
+    t.createFile("from/Struktur/side.html", "<p>side</p>");
+    t.createFile("from/Struktur/billede.png", big);
+    t.createFile("to/Struktur/side.html", "egen");
+    const QString from = t.path("from"), to = t.path("to");
+
+    // a file system that takes no more than 4 KiB a file, as a nearly full disk does
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const platform::Status s = platform::writeMissingResources(from, to);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(s.ok());
+    EXPECT_FALSE(QFile::exists(to + "/Struktur/billede.png")) << "a cut-off copy would stay for good";
+    EXPECT_EQ(QDir(to + "/Struktur").entryList(QDir::Files | QDir::Hidden), QStringList{"side.html"});
+
+    // with room again the missing file comes whole, and what was there is kept
+    EXPECT_TRUE(platform::writeMissingResources(from, to).ok());
+    EXPECT_EQ(t.read("to/Struktur/billede.png"), big);
+    EXPECT_EQ(t.read("to/Struktur/side.html"), "egen");
 }
 
 TEST(System, DataFolderAndUserFollowTheEnvironment)
