@@ -1,10 +1,10 @@
 #!/bin/sh
 # Walks the newcomer's road through the real program on a real X server, the
-# way a user would, with keys and clicks (xdotool), and takes the README's
-# pictures for the README and the help pages on the way. Run it through `./tvillo walkthrough`, which builds
-# the program and installs what this needs.
+# way a user would, with keys and clicks (xdotool), and takes the pictures
+# for the README and the help pages on the way. Run it through
+# `./tvillo walkthrough`, which builds the program and installs what this needs.
 #
-#   tools/walkthrough.sh PROGRAM [SCREENSHOT-FOLDER]
+#   tools/walkthrough.sh PROGRAM [PICTURE-FOLDER]
 #
 # Everything happens in /tmp/nybegynder (home, data folder, sources, backup)
 # on display :77; nothing of the user's own is touched.
@@ -23,6 +23,7 @@ check() { # check TEXT COMMAND...
     if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
+# shellcheck disable=SC2317  # run by the trap below
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
