@@ -262,16 +262,19 @@ void Topenmappeform::hentOpt()
 {
     if (optFilnavn.isEmpty() || !platform::pathExists(optFilnavn))
         return;
-    const platform::Status s = readIntSettings(optFilnavn, 4, [this](int line, int value) {
+    // gathered first: a damaged number never reaches the window unchecked
+    QSize z = size();
+    QPoint p = pos();
+    const platform::Status s = readIntSettings(optFilnavn, 4, [&](int line, int value) {
         switch (line) {
-        case 0: resize(value, height()); break;
-        case 1: resize(width(), value); break;
-        case 2: move(value, y()); break;
-        case 3: move(x(), value); break;
+        case 0: z.setWidth(value); break;
+        case 1: z.setHeight(value); break;
+        case 2: p.setX(value); break;
+        case 3: p.setY(value); break;
         }
     });
     if (s) {
-        keepOnScreen(this, pos(), size());
+        keepOnScreen(this, p, z);
         m_centrer = false;
         return;
     }
