@@ -197,6 +197,8 @@ public:
     using TFilMappeInfo::TFilMappeInfo;
 
     int32_t antalKopierede = 0;
+    // Files the last restore put in the trash before it replaced them.
+    int32_t trashedCount = 0;
     // What the last copy, restore or deletion could not do, each with its reason.
     work::Failures failures;
 
@@ -208,7 +210,9 @@ public:
     // Copies every file of each folder into destDir under the folder's last
     // name part. 0 when it ran to its end (what failed is in `failures`);
     // -1 when destDir could not be made, or after an error it has reported.
-    int Backup(const QStringList &aList, const QString &destDir);
+    // `antalKopierede` is the number of files copied. With `restore`, a file
+    // it replaces that differs from its copy goes to the trash first.
+    int Backup(const QStringList &aList, const QString &destDir, bool restore = false);
     // Copies the listed files that are missing from the backup (aktionsNummer 0)
     // or newer than their copy (any other value). aSize: bytes of the listed
     // files that exist. Result: the number of files copied.
@@ -216,8 +220,8 @@ public:
                     int aktionsNummer, int64_t &aSize);
     // One file; true when it was copied.
     bool kopierFil(const QString &sourceName, const QString &destName);
-    // Copies entries of the backup folder back into the source folders; true
-    // when every entry was restored.
+    // Copies entries of the backup folder back into the source folders, as a
+    // restore with Backup does; true when every entry was restored.
     bool gendanElementer(const QStringList &aBibliste, const QStringList &aFilliste, const QString &aDirectory);
 
     // The controls; each returns SLfil, refilled.

@@ -92,12 +92,15 @@ bool THandlinger::kopierMedProgress(const QString &source, const QString &dest)
     return ok;
 }
 
-int THandlinger::Backup(const QStringList &aList, const QString &destDir)
+int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool restore)
 {
     failures.clear();
+    antalKopierede = 0;
+    trashedCount = 0;
     ProgressObserver o(*this, ProgressObserver::PerFile::Percent);
     work::Job job;
     job.observer = &o;
+    job.trashChanged = restore;
     bool ok = false;
     try {
         ProgressFrame frame(*this);
@@ -117,10 +120,14 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir)
         ok = work::backup(aList, destDir, job);
     } catch (...) {
         m_countSkip = nullptr;
+        antalKopierede = job.copied;
+        trashedCount = job.trashed;
         failures = std::move(job.failures);
         dialogs::information(QStringLiteral("Der opstod en fejl."));
         return -1;
     }
+    antalKopierede = job.copied;
+    trashedCount = job.trashed;
     failures = std::move(job.failures);
     return ok ? 0 : -1;
 }
@@ -185,9 +192,11 @@ bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringLis
                                   const QString &aDirectory)
 {
     failures.clear();
+    trashedCount = 0;
     ProgressObserver o(*this, ProgressObserver::PerFile::NameAndPercent);
     work::Job job;
     job.observer = &o;
+    job.trashChanged = true;
     {
         ProgressFrame frame(*this);
         forberedProgress();
@@ -200,6 +209,7 @@ bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringLis
         work::countListed(aFilliste, totalSize, antalFiler);
         work::restoreEntries(aBibliste, aFilliste, aDirectory, job);
     }
+    trashedCount = job.trashed;
     failures = std::move(job.failures);
     return failures.empty();
 }

@@ -95,8 +95,40 @@ QByteArray PathSet::key(const QString &path)
     return k;
 }
 
+namespace {
+
+// Size and time of the entry itself, a link not followed; false when it is no file or link.
+bool sizeAndTime(const QString &path, std::int64_t &size, std::int64_t &mtimeNs)
+{
+    const platform::EntryKind k =
+        platform::Folder(preDir(path)).kindOf(QFile::encodeName(slutDir(path)), &mtimeNs, &size);
+    return isCopied(k);
+}
+
+} // namespace
+
+bool Job::makeWayFor(const QString &src, const QString &dst)
+{
+    std::int64_t dstSize = 0, dstTime = 0, srcSize = 0, srcTime = 0;
+    // nothing to lose, or a copy that fails by itself and leaves the target as it is
+    if (!sizeAndTime(dst, dstSize, dstTime) || !sizeAndTime(src, srcSize, srcTime))
+        return true;
+    if (srcSize == dstSize && platform::toMs(srcTime) == platform::toMs(dstTime))
+        return true;
+    if (platform::Status s = platform::moveToTrash(dst); !s) {
+        fail(src, dst + QStringLiteral(": afviger fra sin kopi i backuppen og er ikke overskrevet, da den ikke kunne "
+                                       "lægges i papirkurven (")
+                      + s.reason() + u')');
+        return false;
+    }
+    ++trashed;
+    return true;
+}
+
 bool Job::copyFile(const QString &src, const QString &dst)
 {
+    if (trashChanged && !makeWayFor(src, dst))
+        return false;
     platform::Status s;
     if (observer) {
         Observer *o = observer;

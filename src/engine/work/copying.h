@@ -40,12 +40,19 @@ struct Job {
     // A folder never to copy from: the destination, where it lies inside a source.
     platform::FileId destination;
     bool guardDestination = false;
+    // Restore: a file to be replaced that differs from its copy (size or time)
+    // goes to the trash first, and stays where it is when it cannot.
+    bool trashChanged = false;
+    int trashed = 0; // files put in the trash so
 
     void fail(const QString &path, const QString &reason) { failures.push_back({path, reason}); }
     // One file or link over `dst`, with per-chunk progress; a failure is collected.
     bool copyFile(const QString &src, const QString &dst);
     void letQueueRun() { if (observer) observer->letQueueRun(); }
     void fileDone(const QString &target, std::int64_t size) { if (observer) observer->fileDone(target, size); }
+
+private:
+    bool makeWayFor(const QString &src, const QString &dst);
 };
 
 // The counting pass: files (links by their own size) and bytes below `dir`.
