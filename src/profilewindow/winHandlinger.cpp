@@ -7,11 +7,13 @@
 #include "failures.h"
 #include "fs.h"
 #include "functions.h"
+#include "logfile.h"
 #include "system.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,22 +68,74 @@ QStringList entries(const QListWidget *liste, bool checkedOnly)
     return l;
 }
 
-// Names what failed, with the reasons; nothing when all went well.
-void visFejl(const QString &heading, const work::Failures &failures, QWidget *parent)
+// The message shows the first failures only: the whole list goes to a log file
+// in the user's folder. The text to add to the message says where it is, or
+// why it could not be written; the action itself goes on either way.
+QString gemLog(Twinform *win, const QString &handling, const QString &heading, const work::Failures &failures)
+{
+    const QDateTime nu = QDateTime::currentDateTime();
+    QStringList lines{QStringLiteral("Tvillo"),
+                      QStringLiteral("Profil: ") + win->windowTitle(),
+                      QStringLiteral("Handling: ") + handling,
+                      QStringLiteral("Tidspunkt: ") + platform::shortDate(nu.date()) + u' '
+                          + nu.time().toString(QStringLiteral("HH:mm:ss")),
+                      QString()};
+    lines += heading.split(u'\r');
+    for (const work::Failure &f : failures)
+        lines += f.reason.split(u'\r');
+    const QString dir = platform::dataFolder() + u'/' + mainform->Bruger + QStringLiteral("/Logfiler");
+    QString path;
+    if (platform::Status s = work::writeLog(dir, win->windowTitle(), nu, lines, path); !s)
+        return QStringLiteral("\r\rListen kunne ikke gemmes i en logfil:\r") + s.reason();
+    return QStringLiteral("\r\rHele listen er gemt i logfilen:\r") + path;
+}
+
+// Names what failed, with the reasons, and where the whole list is kept;
+// nothing when all went well.
+void visFejl(Twinform *win, const QString &handling, const QString &heading, const work::Failures &failures)
 {
     if (!failures.empty())
-        dialogs::information(work::failureReport(heading, failures), parent);
+        dialogs::information(work::failureReport(heading, failures) + gemLog(win, handling, heading, failures), win);
 }
 
 // A copy that did not run to its end says so with `text`, naming what
 // failed; true then.
-bool stoppet(int result, const work::Failures &failures, const QString &text, QWidget *parent)
+bool stoppet(Twinform *win, const QString &handling, int result, const work::Failures &failures, const QString &text)
 {
     if (result == 0)
         return false;
-    dialogs::information(failures.empty() ? text : work::failureReport(text + u'\r' + kIkkeKopieret, failures),
-                         parent);
+    if (failures.empty())
+        dialogs::information(text, win);
+    else
+        visFejl(win, handling, text + u'\r' + kIkkeKopieret, failures);
     return true;
+}
+
+// A backup that copied nothing because every file failed is no backup: it
+// gets no date. One that copied nothing since nothing was to be copied is.
+bool ingenBackup(int kopieret, const work::Failures &failures) { return kopieret == 0 && !failures.empty(); }
+
+const QString kIngenBackup = QStringLiteral("Der blev ikke kopieret nogen filer, og backupdatoen er ikke ændret.");
+
+QString papirkurvTekst(int n)
+{
+    return n == 1 ? QStringLiteral("1 fil, som afveg fra sin kopi i backuppen, blev lagt i papirkurven, før den blev "
+                                   "erstattet.")
+                  : QStringLiteral("%1 filer, som afveg fra deres kopi i backuppen, blev lagt i papirkurven, før de "
+                                   "blev erstattet.")
+                        .arg(n);
+}
+
+// A control compares with the backup folder; with the destination or (for all
+// but the backup control) the backup folder missing it would compare with
+// nothing. The message then, or empty.
+QString kontrolUdenBackup(int kontrolNr, const QString &dest, const QString &backupmappe)
+{
+    if (dest.isEmpty() || !platform::directoryExists(dest))
+        return QStringLiteral("Destinationen \"%1\" kan ikke nås. Kontrollen er ikke udført.").arg(dest);
+    if (kontrolNr != 0 && !platform::directoryExists(backupmappe))
+        return QStringLiteral("Backupmappen \"%1\" findes ikke. Kontrollen er ikke udført.").arg(backupmappe);
+    return {};
 }
 
 QString idag() { return profilfil::dateField(platform::shortDate(QDate::currentDate())); }
@@ -132,9 +186,13 @@ void Twinform::udfoerBackup()
         const int result = funk->Backup(mapper, destDir);
         const work::Failures failures = funk->failures;
         // no date and size for a backup that did not run to its end
-        if (stoppet(result, failures, QStringLiteral("Backuppen blev ikke gennemført, og backupdatoen er ikke ændret."),
-                    this))
+        if (stoppet(this, QStringLiteral("Backup"), result, failures,
+                    QStringLiteral("Backuppen blev ikke gennemført, og backupdatoen er ikke ændret.")))
             return;
+        if (ingenBackup(funk->antalKopierede, failures)) {
+            visFejl(this, QStringLiteral("Backup"), kIngenBackup + u'\r' + kIkkeKopieret, failures);
+            return;
+        }
         // looked up again: the profiles may have been read anew while it copied
         TProfilRecord *rec = profilOrReport();
         if (!rec)
@@ -146,7 +204,7 @@ void Twinform::udfoerBackup()
         }
         noterBackup(this, *rec, size);
         dialogs::information(QStringLiteral("Antal mapper kopierede: %1 ").arg(mapper.size()), this);
-        visFejl(kIkkeKopieret, failures, this);
+        visFejl(this, QStringLiteral("Backup"), kIkkeKopieret, failures);
     });
 }
 
@@ -155,26 +213,39 @@ void Twinform::udfoerGendan()
     guarded(this, [this] {
         const QString destDir = backupmappe();
         int n = 0;
+        int iPapirkurven = 0;
+        QStringList udenKopi;
         work::Failures failures;
         for (const QString &mappe : entries(mappeliste, true)) {
             ++n;
             // a root or a name ending in a separator has no copy of its own;
             // the whole backup folder must never be taken for it
             const QString navn = THandlinger::getSlutDir(mappe);
-            if (navn.isEmpty() || navn == mappe)
-                continue;
             const QString kopi = destDir + QDir::separator() + navn;
-            if (!platform::directoryExists(kopi))
+            if (navn.isEmpty() || navn == mappe || !platform::directoryExists(kopi)) {
+                udenKopi.append(mappe);
                 continue;
-            funk->Backup({kopi}, THandlinger::getPreDir(mappe));
+            }
+            // the source's own place: where it lies, without a doubled separator
+            QString hjem = THandlinger::getPreDir(mappe);
+            if (hjem.size() > 1 && hjem.endsWith(u'/'))
+                hjem.chop(1);
+            funk->Backup({kopi}, hjem, true);
+            iPapirkurven += funk->trashedCount;
             failures.insert(failures.end(), funk->failures.begin(), funk->failures.end());
         }
         if (n == 0) {
             dialogs::information(QStringLiteral("Der er ikke valgt mapper til gendannelse."), this);
             return;
         }
-        dialogs::information(QStringLiteral("Antal mapper gendannet: %1 ").arg(n), this);
-        visFejl(QStringLiteral("Følgende kunne ikke gendannes:"), failures, this);
+        QString rapport = QStringLiteral("Antal mapper gendannet: %1 ").arg(n);
+        if (iPapirkurven > 0)
+            rapport += u'\r' + papirkurvTekst(iPapirkurven);
+        if (!udenKopi.isEmpty())
+            rapport += QStringLiteral("\rFølgende mapper har ingen kopi i backuppen og er ikke gendannet:\r")
+                + udenKopi.join(u'\r');
+        dialogs::information(rapport, this);
+        visFejl(this, QStringLiteral("Gendannelse"), QStringLiteral("Følgende kunne ikke gendannes:"), failures);
     });
 }
 
@@ -187,12 +258,19 @@ void Twinform::udfoerKopiering()
             dialogs::information(QStringLiteral("Der er ikke valgt mapper til ren kopiering."), this);
             return;
         }
-        const int result = funk->Backup(mapper, EditNavn->text());
+        const QString maal = EditNavn->text();
+        const QString spm = mapper.size() == 1
+            ? QStringLiteral("Skal den afkrydsede mappe kopieres til \"%1\"?").arg(maal)
+            : QStringLiteral("Skal de %1 afkrydsede mapper kopieres til \"%2\"?").arg(mapper.size()).arg(maal);
+        if (!dialogs::question(spm, this))
+            return;
+        const int result = funk->Backup(mapper, maal);
         const work::Failures failures = funk->failures;
-        if (stoppet(result, failures, QStringLiteral("Kopieringen blev ikke gennemført."), this))
+        if (stoppet(this, QStringLiteral("Ren kopiering"), result, failures,
+                    QStringLiteral("Kopieringen blev ikke gennemført.")))
             return;
         dialogs::information(QStringLiteral("Antal mapper kopierede: %1 ").arg(mapper.size()), this);
-        visFejl(kIkkeKopieret, failures, this);
+        visFejl(this, QStringLiteral("Ren kopiering"), kIkkeKopieret, failures);
     });
 }
 
@@ -202,6 +280,7 @@ void Twinform::udfoerKontrol(int kontrolNr)
         // the window stays while the queue runs, before the counter is raised
         Handling open(this, false);
         BusyCursor busy;
+        const QString forrige = infoLabel->text();
         infoLabel->setText(QStringLiteral("Undersøger..."));
         QApplication::processEvents();
         const QStringList mapper = entries(mappeliste, true);
@@ -212,6 +291,14 @@ void Twinform::udfoerKontrol(int kontrolNr)
             dialogs::information(QStringLiteral("Der er ikke valgt mapper til filkontrol."), this);
             return;
         }
+        if (const QString mangler = kontrolUdenBackup(kontrolNr, EditNavn->text(), destDir); !mangler.isEmpty()) {
+            infoLabel->setText(forrige);
+            busy.restore();
+            dialogs::information(mangler, this);
+            return;
+        }
+        // the backup control lists everything then, which is true, but says why
+        const bool udenBackupmappe = !platform::directoryExists(destDir);
         Handling handling(this);
 
         QStringList fund;
@@ -250,6 +337,13 @@ void Twinform::udfoerKontrol(int kontrolNr)
             item->setCheckState(Qt::Checked);
         }
         infoLabel->setText(rapport);
+        if (udenBackupmappe) {
+            busy.restore();
+            dialogs::information(
+                QStringLiteral("Backupmappen \"%1\" findes ikke. Alle filer og mapper er derfor vist som manglende.")
+                    .arg(destDir),
+                this);
+        }
     });
 }
 
@@ -272,10 +366,14 @@ void Twinform::udfoerBackupFiler()
         int64_t size = 0;
         const int kopieret = funk->BackupFiler(mapper, filer, backupmappe(), aktionsNo, size);
         const work::Failures failures = funk->failures;
-        if (TProfilRecord *rec = profilOrReport())
-            noterBackup(this, *rec, size);
+        // a run that copied nothing took no backup
+        if (kopieret > 0) {
+            if (TProfilRecord *rec = profilOrReport())
+                noterBackup(this, *rec, size);
+        }
         dialogs::information(QStringLiteral("Antal filer kopierede: %1 ").arg(kopieret), this);
-        visFejl(kIkkeKopieret, failures, this);
+        visFejl(this, QStringLiteral("Backup af filer"),
+                ingenBackup(kopieret, failures) ? kIngenBackup + u'\r' + kIkkeKopieret : kIkkeKopieret, failures);
         // what is still missing or newer
         udfoerKontrol(aktionsNo);
     });
@@ -297,6 +395,7 @@ void Twinform::gendanFiler()
         }
         funk->gendanElementer(mapper, fund, backupmappe());
         const work::Failures failures = funk->failures;
+        const int iPapirkurven = funk->trashedCount;
 
         // An entry that failed stays for another try. The list may have been
         // refilled while the files were copied, so only what was passed goes.
@@ -310,7 +409,9 @@ void Twinform::gendanFiler()
                 && !fejlede.contains(item->text()))
                 delete filliste->takeItem(i);
         }
-        visFejl(QStringLiteral("Følgende kunne ikke gendannes:"), failures, this);
+        if (iPapirkurven > 0)
+            dialogs::information(papirkurvTekst(iPapirkurven), this);
+        visFejl(this, QStringLiteral("Gendannelse af filer"), QStringLiteral("Følgende kunne ikke gendannes:"), failures);
     });
 }
 
@@ -334,7 +435,26 @@ void Twinform::sletAfkrydsede()
         bar->setMaximum(filliste->count());
         bar->setValue(0);
 
+        // a checked folder goes only as far as nothing inside it is unchecked
+        const QStringList ikkeAfkrydset = [this] {
+            QStringList l;
+            for (int i = 0; i < filliste->count(); ++i) {
+                if (filliste->item(i)->checkState() != Qt::Checked)
+                    l.append(filliste->item(i)->text());
+            }
+            return l;
+        }();
+        const auto rummerIkkeAfkrydset = [&ikkeAfkrydset](const QString &mappe) {
+            const QString inde = mappe.endsWith(u'/') ? mappe : mappe + u'/';
+            for (const QString &e : ikkeAfkrydset) {
+                if (e.startsWith(inde))
+                    return true;
+            }
+            return false;
+        };
+
         int n = 0;
+        QStringList beholdt;
         work::Failures failures;
         for (int i = filliste->count() - 1; i >= 0; --i) {
             QListWidgetItem *item = filliste->item(i);
@@ -344,6 +464,11 @@ void Twinform::sletAfkrydsede()
             const platform::EntryKind kind = platform::entryKind(path);
             if (kind == platform::EntryKind::None)
                 continue; // gone since the control: it stays, still checked
+            if (kind == platform::EntryKind::Dir && rummerIkkeAfkrydset(path)) {
+                // its checked entries went before it, the list being in walk order
+                beholdt.prepend(path);
+                continue;
+            }
             const bool slettet = kind == platform::EntryKind::Dir
                 ? funk->sletMappe(this, path, false, toPapirkurv)
                 : funk->sletFil(path, toPapirkurv);
@@ -360,12 +485,22 @@ void Twinform::sletAfkrydsede()
             ++n;
         }
 
-        infoLabel->setText(n == 0   ? QStringLiteral("Der blev ikke slettet nogen elementer.")
-                               : n == 1 ? QStringLiteral("Der blev slettet et element til papirkurven.")
-                                        : QStringLiteral("Der blev slettet %1 elementer til papirkurven.").arg(n));
+        if (n == 0)
+            infoLabel->setText(QStringLiteral("Der blev ikke slettet nogen elementer."));
+        else if (toPapirkurv)
+            infoLabel->setText(n == 1 ? QStringLiteral("Der blev slettet et element til papirkurven.")
+                                      : QStringLiteral("Der blev slettet %1 elementer til papirkurven.").arg(n));
+        else
+            infoLabel->setText(n == 1 ? QStringLiteral("Der blev slettet et element permanent.")
+                                      : QStringLiteral("Der blev slettet %1 elementer permanent.").arg(n));
         bar->setValue(0);
         busy.restore();
-        visFejl(QStringLiteral("Følgende kunne ikke slettes:"), failures, this);
+        if (!beholdt.isEmpty())
+            dialogs::information(
+                QStringLiteral("Følgende mapper er ikke slettet, fordi de indeholder elementer, som ikke er afkrydset:\r")
+                    + beholdt.join(u'\r'),
+                this);
+        visFejl(this, QStringLiteral("Sletning"), QStringLiteral("Følgende kunne ikke slettes:"), failures);
     });
 }
 
@@ -374,6 +509,7 @@ void Twinform::emptyPapirkurven()
     guarded(this, [this] {
         Handling handling(this, false);
         if (funk->EmptyRecycleBin(true, QStringLiteral("C:")) < 0)
-            visFejl(QStringLiteral("Papirkurven kunne ikke tømmes:"), funk->failures, this);
+            visFejl(this, QStringLiteral("Tøm papirkurv"), QStringLiteral("Papirkurven kunne ikke tømmes:"),
+                    funk->failures);
     });
 }

@@ -200,12 +200,32 @@ private Q_SLOTS:
         const QString fifo = makeFifo(p->dokumenter + "/kanal");
         QVERIFY(w->aBackupKontrol->execute());
         QCOMPARE(texts(w->filliste), QStringList{fifo});
+        // nothing copied: no date for it
+        m->profil[0].backupDato = "01.01.2020";
         QVERIFY(w->aBackupFiler->execute());
-        QCOMPARE(r->messages,
-                 (QStringList{"Antal filer kopierede: 0 ",
-                              QString("Følgende kunne ikke kopieres:\r%1: er hverken en fil, en mappe eller et link "
-                                      "og kopieres ikke")
-                                  .arg(fifo)}));
+        QCOMPARE(r->messages.size(), 2);
+        QCOMPARE(r->messages[0], QString("Antal filer kopierede: 0 "));
+        QVERIFY2(r->messages[1].startsWith(
+                     QString("Der blev ikke kopieret nogen filer, og backupdatoen er ikke ændret.\r"
+                             "Følgende kunne ikke kopieres:\r%1: er hverken en fil, en mappe eller et link og kopieres "
+                             "ikke\r\rHele listen er gemt i logfilen:\r")
+                         .arg(fifo)),
+                 qPrintable(r->messages[1]));
+        QCOMPARE(m->profil[0].backupDato, QString("01.01.2020"));
+        QCOMPARE(texts(w->filliste), QStringList{fifo});
+
+        // one copied beside the failure: the backup counts, with its failure named
+        r->messages.clear();
+        const QString y = p->tree.createFile("kilde/Billeder/y.jpg", "yy");
+        QVERIFY(w->aBackupKontrol->execute());
+        QVERIFY(w->aBackupFiler->execute());
+        QCOMPARE(r->messages.size(), 2);
+        QCOMPARE(r->messages[0], QString("Antal filer kopierede: 1 "));
+        QVERIFY2(r->messages[1].startsWith(QString("Følgende kunne ikke kopieres:\r%1: ").arg(fifo)),
+                 qPrintable(r->messages[1]));
+        QCOMPARE(m->profil[0].backupDato, idag());
+        QVERIFY(exists(p->backupmappe + "/Billeder/y.jpg"));
+        Q_UNUSED(y)
         QCOMPARE(texts(w->filliste), QStringList{fifo});
 
         // the destination is gone: said so, and no backup date for it
@@ -240,16 +260,160 @@ private Q_SLOTS:
         QCOMPARE(p->tree.read("kilde/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
         QVERIFY(!exists(p->dokumenter + "/a.txt"));
         // a file lying loose in the backup folder has no place to go: named, and left in the list
-        QCOMPARE(r->messages,
-                 QStringList{QString("Følgende kunne ikke gendannes:\r%1: hører ikke til nogen af de valgte mapper og "
-                                     "gendannes ikke")
-                                 .arg(loes)});
+        QCOMPARE(r->messages.size(), 1);
+        QVERIFY2(r->messages[0].startsWith(QString("Følgende kunne ikke gendannes:\r%1: hører ikke til nogen af de valgte "
+                                                   "mapper og gendannes ikke\r\rHele listen er gemt i logfilen:\r")
+                                               .arg(loes)),
+                 qPrintable(r->messages[0]));
         QCOMPARE(texts(w->filliste), (QStringList{loes, a}));
         QCOMPARE(texts(w->filliste, true), QStringList{loes});
         QCOMPARE(w->infoLabel->text(), report);
         QCOMPARE(w->aktionsNo, 1);
         QCOMPARE(m->BupAntal, 0);
         QVERIFY(!w->travl());
+    }
+
+    void restoreOfFindingsTrashesAChangedSourceFirst_data()
+    {
+        QTest::addColumn<bool>("trashWorks");
+        QTest::newRow("trash") << true;
+        QTest::newRow("no trash") << false;
+    }
+
+    void restoreOfFindingsTrashesAChangedSourceFirst()
+    {
+        QFETCH(bool, trashWorks);
+        Twinform *w = openFotos();
+        QVERIFY(QDir(p->dokumenter + "/sub").removeRecursively());
+        const QString sub = p->backupmappe + "/Dokumenter/sub";
+        QVERIFY(w->aGendanKontrol->execute());
+        QCOMPARE(texts(w->filliste), (QStringList{sub, sub + "/b.txt"}));
+        // made again since the control, with other work in it
+        p->tree.createFile("kilde/Dokumenter/sub/b.txt", "nyt");
+        if (!trashWorks) {
+            QFile blocker(trash());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(w->aGendanFiler->execute());
+        if (trashWorks) {
+            QCOMPARE(p->tree.read("kilde/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
+            QCOMPARE(trashFiles(), QStringList{"b.txt"});
+            QCOMPARE(r->messages, QStringList{"1 fil, som afveg fra sin kopi i backuppen, blev lagt i papirkurven, "
+                                              "før den blev erstattet."});
+            QVERIFY(texts(w->filliste).isEmpty());
+        } else {
+            QCOMPARE(p->tree.read("kilde/Dokumenter/sub/b.txt"), QByteArray("nyt"));
+            QCOMPARE(r->messages.size(), 1);
+            QVERIFY2(r->messages[0].startsWith(QString("Følgende kunne ikke gendannes:\r%1").arg(p->dokumenter + "/sub/b.txt")),
+                     qPrintable(r->messages[0]));
+            QVERIFY(r->messages[0].contains("afviger fra sin kopi i backuppen og er ikke overskrevet"));
+            // it stays for another try
+            QCOMPARE(texts(w->filliste), QStringList{sub + "/b.txt"});
+        }
+    }
+
+    void controlsNeedTheirBackup_data()
+    {
+        QTest::addColumn<int>("kontrol");
+        QTest::addColumn<bool>("destinationGone");
+        QTest::newRow("backup control, no destination") << 0 << true;
+        QTest::newRow("restore control, no destination") << 1 << true;
+        QTest::newRow("date control, no destination") << 2 << true;
+        QTest::newRow("restore control, no backup folder") << 1 << false;
+        QTest::newRow("date control, no backup folder") << 2 << false;
+    }
+
+    void controlsNeedTheirBackup()
+    {
+        QFETCH(int, kontrol);
+        QFETCH(bool, destinationGone);
+        Twinform *w = openFotos(false);
+        if (destinationGone)
+            QVERIFY(QDir(p->dest).removeRecursively());
+        fill(w->filliste, {"/fra/sidste/kontrol"});
+        w->aktionsNo = 0;
+        w->infoLabel->setText("Sidste rapport");
+        QPushButton *knap[] = {w->backupKontrolKnap, w->gendanKontrolKnap, w->datoKontrolKnap};
+        idle();
+        QTest::mouseClick(knap[kontrol], Qt::LeftButton);
+
+        const QString message = destinationGone
+            ? QString("Destinationen \"%1\" kan ikke nås. Kontrollen er ikke udført.").arg(p->dest)
+            : QString("Backupmappen \"%1\" findes ikke. Kontrollen er ikke udført.").arg(p->backupmappe);
+        QCOMPARE(r->messages, QStringList{message});
+        QCOMPARE(texts(w->filliste), QStringList{"/fra/sidste/kontrol"});
+        QCOMPARE(w->aktionsNo, 0);
+        QCOMPARE(w->infoLabel->text(), QString("Sidste rapport"));
+        QVERIFY(!exists(p->backupmappe));
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void backupControlWithoutABackupFolderSaysSo()
+    {
+        Twinform *w = openFotos(false);
+        QVERIFY(w->aBackupKontrol->execute());
+        QCOMPARE(texts(w->filliste).size(), 4);
+        QCOMPARE(w->infoLabel->text(), QString("Der er 4 filer/mapper der ikke er taget backup af."));
+        QCOMPARE(r->messages,
+                 QStringList{QString("Backupmappen \"%1\" findes ikke. Alle filer og mapper er derfor vist som "
+                                     "manglende.")
+                                 .arg(p->backupmappe)});
+        QCOMPARE(w->aktionsNo, 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aCheckedFolderKeepsWhatIsUncheckedInside_data()
+    {
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("to the trash") << true << "Der blev slettet 3 elementer til papirkurven.";
+        QTest::newRow("for good") << false << "Der blev slettet 3 elementer permanent.";
+    }
+
+    void aCheckedFolderKeepsWhatIsUncheckedInside()
+    {
+        QFETCH(bool, toTrash);
+        QFETCH(QString, report);
+        Twinform *w = openFotos(false);
+        m->chSlet->setChecked(toTrash);
+        const QString d = p->tree.createFile("kilde/Dokumenter/sub/d.txt", "d");
+        QVERIFY(w->aBackupKontrol->execute());
+        r->messages.clear();
+        const QString a = p->dokumenter + "/a.txt", sub = p->dokumenter + "/sub", b = sub + "/b.txt",
+                      c = p->billeder + "/c.jpg";
+        QCOMPARE(sorted(texts(w->filliste)), sorted({a, sub, b, d, c}));
+        // never backed up, and to be kept
+        uncheck(w->filliste, b);
+        r->answers = {true};
+        idle();
+        QTest::mouseClick(w->Button3, Qt::LeftButton);
+
+        QCOMPARE(p->tree.read("kilde/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
+        QVERIFY(!exists(a));
+        QVERIFY(!exists(d));
+        QVERIFY(!exists(c));
+        QCOMPARE(sorted(texts(w->filliste)), sorted({sub, b}));
+        QCOMPARE(texts(w->filliste, true), QStringList{sub});
+        QCOMPARE(w->infoLabel->text(), report);
+        QCOMPARE(r->messages, QStringList{QString("Følgende mapper er ikke slettet, fordi de indeholder elementer, som "
+                                                  "ikke er afkrydset:\r%1")
+                                              .arg(sub)});
+        QCOMPARE(trashFiles(), toTrash ? QStringList({"a.txt", "c.jpg", "d.txt"}) : QStringList());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aSingleDeletionForGoodSaysSo()
+    {
+        Twinform *w = openFotos(false);
+        m->chSlet->setChecked(false);
+        const QString c = p->billeder + "/c.jpg";
+        fill(w->filliste, {c});
+        r->answers = {true};
+        QVERIFY(w->aSletFiler->execute());
+        QCOMPARE(w->infoLabel->text(), QString("Der blev slettet et element permanent."));
+        QVERIFY(!exists(c));
+        QVERIFY(trashFiles().isEmpty());
     }
 
     void nothingChosenForTheFindings_data()
@@ -292,18 +456,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("toTrash");
         QTest::addColumn<QString>("question");
-        QTest::newRow("to the trash") << true << "Skal de afkrydsede filer/mapper slettes til papirkurven?";
-        QTest::newRow("for good") << false << "Skal de afkrydsede filer/mapper slettes permanent?";
+        QTest::addColumn<QString>("report");
+        QTest::newRow("to the trash") << true << "Skal de afkrydsede filer/mapper slettes til papirkurven?"
+                                      << "Der blev slettet 2 elementer til papirkurven.";
+        QTest::newRow("for good") << false << "Skal de afkrydsede filer/mapper slettes permanent?"
+                                  << "Der blev slettet 2 elementer permanent.";
     }
 
     void deletionCountsWhatWasDeleted()
     {
         QFETCH(bool, toTrash);
         QFETCH(QString, question);
+        QFETCH(QString, report);
         Twinform *w = openFotos(false);
         m->chSlet->setChecked(toTrash);
         // no backup yet: every source file and folder is a finding
         QVERIFY(w->aBackupKontrol->execute());
+        r->messages.clear();
         const QString a = p->dokumenter + "/a.txt", sub = p->dokumenter + "/sub", b = sub + "/b.txt",
                       c = p->billeder + "/c.jpg";
         QCOMPARE(sorted(texts(w->filliste)), sorted({a, sub, b, c}));
@@ -316,7 +485,7 @@ private Q_SLOTS:
         QTest::mouseClick(w->Button3, Qt::LeftButton);
 
         QCOMPARE(r->questions, QStringList{question});
-        QCOMPARE(w->infoLabel->text(), QString("Der blev slettet 2 elementer til papirkurven."));
+        QCOMPARE(w->infoLabel->text(), report);
         QCOMPARE(sorted(texts(w->filliste)), sorted({a, c}));
         QCOMPARE(texts(w->filliste, true), QStringList{a});
         QVERIFY(!exists(sub));
@@ -371,6 +540,7 @@ private Q_SLOTS:
         QCOMPARE(r->messages.size(), 1);
         QVERIFY2(r->messages[0].startsWith(QString("Følgende kunne ikke slettes:\r%1: ").arg(c)),
                  qPrintable(r->messages[0]));
+        QVERIFY2(r->messages[0].contains("\r\rHele listen er gemt i logfilen:\r"), qPrintable(r->messages[0]));
         QCOMPARE(m->ProgressBar->value(), 0);
     }
 

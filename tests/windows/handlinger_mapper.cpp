@@ -2,14 +2,18 @@
 // real trees, through the window's own actions.
 #include "handlinger_fixture.h"
 
+#include "fs.h"
 #include "functions.h"
 #include "system.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace windows_fixture;
 using namespace handlinger_fixture;
@@ -34,6 +38,7 @@ private Q_SLOTS:
 
     void init()
     {
+        platform::removePath(trash());
         r = new ThrowingResponder;
         p = new Profil;
         m = start();
@@ -46,6 +51,7 @@ private Q_SLOTS:
         destroyWindows();
         delete p;
         delete r;
+        platform::removePath(trash());
     }
 
     void backupCopiesRecordsAndSaves()
@@ -124,9 +130,11 @@ private Q_SLOTS:
         QVERIFY(w->aBackup->execute());
         QCOMPARE(r->messages.size(), 2);
         QCOMPARE(r->messages[0], QString("Antal mapper kopierede: 2 "));
-        QCOMPARE(r->messages[1],
-                 QString("Følgende kunne ikke kopieres:\r%1: er hverken en fil, en mappe eller et link og kopieres ikke")
-                     .arg(fifo));
+        QVERIFY2(r->messages[1].startsWith(
+                     QString("Følgende kunne ikke kopieres:\r%1: er hverken en fil, en mappe eller et link og kopieres "
+                             "ikke\r\rHele listen er gemt i logfilen:\r")
+                         .arg(fifo)),
+                 qPrintable(r->messages[1]));
         // the rest was copied, so the backup counts
         QVERIFY(exists(p->backupmappe + "/Dokumenter/sub/b.txt"));
         QCOMPARE(m->profil[0].backupDato, idag());
@@ -158,6 +166,7 @@ private Q_SLOTS:
 
         r->messages.clear();
         r->throwOn = "Antal mapper kopierede: 2 ";
+        r->answers = {true};
         w->EditNavn->setText(p->tree.createDir("andet"));
         QVERIFY(w->aKopierMapper->execute());
         QCOMPARE(r->messages, (QStringList{"Antal mapper kopierede: 2 ", "Der opstod en ukendt fejl."}));
@@ -193,9 +202,15 @@ private Q_SLOTS:
         Twinform *w = openFotos(p->record());
         idle();
         QTest::mouseClick(w->gendanKnap, Qt::LeftButton);
-        // Billeder has no copy and is counted all the same
-        QCOMPARE(r->messages, QStringList{"Antal mapper gendannet: 2 "});
+        // Billeder has no copy: counted all the same, and named
+        QCOMPARE(r->messages,
+                 QStringList{QString("Antal mapper gendannet: 2 \r"
+                                     "1 fil, som afveg fra sin kopi i backuppen, blev lagt i papirkurven, før den blev "
+                                     "erstattet.\r"
+                                     "Følgende mapper har ingen kopi i backuppen og er ikke gendannet:\r%1")
+                                 .arg(p->billeder)});
         QCOMPARE(p->tree.read("kilde/Dokumenter/a.txt"), QByteArray("gammel"));
+        QCOMPARE(trashFiles(), QStringList{"a.txt"});
         QCOMPARE(p->tree.read("kilde/Dokumenter/ny/d.txt"), QByteArray("d"));
         QCOMPARE(p->tree.read("kilde/Dokumenter/kun-i-kilden.txt"), QByteArray("k"));
         QCOMPARE(p->tree.read("kilde/Billeder/c.jpg"), QByteArray("ccccccc"));
@@ -211,7 +226,10 @@ private Q_SLOTS:
         rec.backupMapper = QStringList{p->billeder + "/", p->billeder};
         Twinform *w = openFotos(rec);
         QVERIFY(w->aGendan->execute());
-        QCOMPARE(r->messages, QStringList{"Antal mapper gendannet: 2 "});
+        QCOMPARE(r->messages,
+                 QStringList{QString("Antal mapper gendannet: 2 \r"
+                                     "Følgende mapper har ingen kopi i backuppen og er ikke gendannet:\r%1/\r%1")
+                                 .arg(p->billeder)});
         QVERIFY(!exists(p->billeder + "/Dokumenter"));
     }
 
@@ -220,7 +238,9 @@ private Q_SLOTS:
         Twinform *w = openFotos(p->record());
         const QString andet = p->tree.createDir("andet");
         w->EditNavn->setText(andet);
+        r->answers = {true, true};
         QVERIFY(w->aKopierMapper->execute());
+        QCOMPARE(r->questions, QStringList{QString("Skal de 2 afkrydsede mapper kopieres til \"%1\"?").arg(andet)});
         QCOMPARE(r->messages, QStringList{"Antal mapper kopierede: 2 "});
         QCOMPARE(p->tree.read("andet/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
         QCOMPARE(p->tree.read("andet/Billeder/c.jpg"), QByteArray("ccccccc"));
@@ -240,6 +260,173 @@ private Q_SLOTS:
         QVERIFY(r->messages[0].contains(mangler));
         QVERIFY(!exists(p->tree.path("mangler")));
         QCOMPARE(m->BupAntal, 0);
+    }
+
+    void plainCopyAsksFirst()
+    {
+        TProfilRecord rec = p->record();
+        Twinform *w = openFotos(rec);
+        const QString andet = p->tree.createDir("andet");
+        w->EditNavn->setText(andet);
+        QVERIFY(w->aKopierMapper->execute());
+        QCOMPARE(r->questions, QStringList{QString("Skal de 2 afkrydsede mapper kopieres til \"%1\"?").arg(andet)});
+        QVERIFY(r->messages.isEmpty());
+        QVERIFY(QDir(andet).isEmpty());
+
+        // one folder is named as one
+        r->questions.clear();
+        w->mappeliste->item(1)->setCheckState(Qt::Unchecked);
+        r->answers = {true};
+        idle();
+        QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(r->questions, QStringList{QString("Skal den afkrydsede mappe kopieres til \"%1\"?").arg(andet)});
+        QCOMPARE(r->messages, QStringList{"Antal mapper kopierede: 1 "});
+        QCOMPARE(p->tree.read("andet/Dokumenter/a.txt"), QByteArray("abc"));
+        QVERIFY(!exists(andet + "/Billeder"));
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void restorePutsChangedSourceFilesInTheTrashFirst_data()
+    {
+        QTest::addColumn<bool>("trashWorks");
+        QTest::newRow("trash") << true;
+        QTest::newRow("no trash") << false;
+    }
+
+    void restorePutsChangedSourceFilesInTheTrashFirst()
+    {
+        QFETCH(bool, trashWorks);
+        Twinform *w = openFotos(p->record());
+        QVERIFY(w->aBackup->execute());
+        r->messages.clear();
+        const QString a = p->dokumenter + "/a.txt", b = p->dokumenter + "/sub/b.txt", c = p->billeder + "/c.jpg";
+        const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+        // newer work, and the same bytes with another time
+        p->tree.createFile("kilde/Dokumenter/a.txt", "abc, rettet", later);
+        p->tree.createFile("kilde/Billeder/c.jpg", "ccccccc", later);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(b).constData(), &st), 0);
+        const ino_t bInode = st.st_ino;
+        if (!trashWorks) {
+            QFile blocker(trash());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(w->aGendan->execute());
+
+        // b.txt equals its copy: replaced, never trashed
+        QCOMPARE(::stat(QFile::encodeName(b).constData(), &st), 0);
+        QVERIFY(st.st_ino != bInode);
+        QCOMPARE(p->tree.read("kilde/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
+        if (trashWorks) {
+            QCOMPARE(r->messages,
+                     QStringList{"Antal mapper gendannet: 2 \r2 filer, som afveg fra deres kopi i backuppen, blev lagt "
+                                 "i papirkurven, før de blev erstattet."});
+            QCOMPARE(p->tree.read("kilde/Dokumenter/a.txt"), QByteArray("abc"));
+            QVERIFY(QFileInfo(c).lastModified() < later);
+            QCOMPARE(trashFiles(), (QStringList{"a.txt", "c.jpg"}));
+            QFile kept(trash() + "/files/a.txt");
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("abc, rettet"));
+        } else {
+            // kept as they were, and named
+            QCOMPARE(p->tree.read("kilde/Dokumenter/a.txt"), QByteArray("abc, rettet"));
+            QCOMPARE(QFileInfo(c).lastModified(), later);
+            QCOMPARE(r->messages.size(), 2);
+            QCOMPARE(r->messages[0], QString("Antal mapper gendannet: 2 "));
+            QVERIFY2(r->messages[1].startsWith("Følgende kunne ikke gendannes:\r"), qPrintable(r->messages[1]));
+            for (const QString &f : {a, c})
+                QVERIFY2(r->messages[1].contains("\r" + f), qPrintable(r->messages[1]));
+            QVERIFY(r->messages[1].contains("afviger fra sin kopi i backuppen og er ikke overskrevet"));
+            QVERIFY(!r->messages[1].contains(b));
+        }
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void backupWhereEveryFileFailedRecordsNoDate()
+    {
+        TProfilRecord rec = p->record();
+        rec.backupDato = "01.01.2020";
+        // files where the folders of the backup must go
+        p->tree.createFile("dest/Fotos/Dokumenter", "x");
+        p->tree.createFile("dest/Fotos/Billeder", "x");
+        Twinform *w = openFotos(rec);
+        QVERIFY(w->aBackup->execute());
+        QCOMPARE(r->messages.size(), 1);
+        QVERIFY2(r->messages[0].startsWith("Der blev ikke kopieret nogen filer, og backupdatoen er ikke ændret.\r"
+                                           "Følgende kunne ikke kopieres:\r"),
+                 qPrintable(r->messages[0]));
+        QCOMPARE(m->profil[0].backupDato, QString("01.01.2020"));
+        QVERIFY(!exists(m->profilDir + "Fotos.txt"));
+        QCOMPARE(m->BupAntal, 0);
+    }
+
+    void theWholeFailureListGoesToALogFile()
+    {
+        const QString logs = platform::dataFolder() + "/" + m->Bruger + "/Logfiler";
+        QVERIFY(QDir(logs).removeRecursively());
+        QVERIFY(QDir().mkpath(logs));
+        // a hundred older logs, and a file of the user's own
+        for (int i = 0; i < 100; ++i) {
+            QFile f(QString("%1/Noder 2020-01-01 00.%2.00%3.log")
+                        .arg(logs)
+                        .arg(i % 60, 2, 10, QChar('0'))
+                        .arg(i >= 60 ? " (2)" : ""));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QFile own(logs + "/noter.txt");
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.close();
+        QStringList fifos;
+        for (int i = 0; i < 25; ++i)
+            fifos << makeFifo(QString("%1/kanal%2").arg(p->dokumenter).arg(i, 2, 10, QChar('0')));
+        Twinform *w = openFotos(p->record());
+        QVERIFY(w->aBackup->execute());
+
+        QCOMPARE(r->messages.size(), 2);
+        const QString shown = r->messages[1];
+        QVERIFY2(shown.contains("\r… og 5 mere.\r\rHele listen er gemt i logfilen:\r" + logs + "/Fotos "),
+                 qPrintable(shown));
+        const QString path = shown.mid(shown.lastIndexOf('\r') + 1);
+        const QString name = QFileInfo(path).fileName();
+        QVERIFY2(QRegularExpression("^Fotos \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.log$").match(name).hasMatch(),
+                 qPrintable(name));
+        QFile log(path);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray bytes = log.readAll();
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+        const QString text = QString::fromUtf8(bytes);
+        QVERIFY(text.contains("Profil: Fotos\r\n"));
+        for (const QString &f : fifos)
+            QVERIFY2(text.contains(f + ": er hverken en fil, en mappe eller et link og kopieres ikke\r\n"), qPrintable(f));
+        // the last hundred logs are kept, and nothing else is touched
+        QStringList left = QDir(logs).entryList(QDir::Files);
+        QCOMPARE(left.size(), 101);
+        QVERIFY(left.contains("noter.txt"));
+        QVERIFY(left.contains(name));
+        QVERIFY(!left.contains("Noder 2020-01-01 00.00.00.log"));
+        QVERIFY(left.contains("Noder 2020-01-01 00.00.00 (2).log"));
+        // the backup counts
+        QCOMPARE(m->profil[0].backupDato, idag());
+    }
+
+    void aLogThatCannotBeWrittenFailsNothing()
+    {
+        const QString logs = platform::dataFolder() + "/" + m->Bruger + "/Logfiler";
+        QVERIFY(QDir(logs).removeRecursively());
+        QFile blocker(logs);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString fifo = makeFifo(p->dokumenter + "/kanal");
+        Twinform *w = openFotos(p->record());
+        QVERIFY(w->aBackup->execute());
+        QCOMPARE(r->messages.size(), 2);
+        QVERIFY2(r->messages[1].startsWith(QString("Følgende kunne ikke kopieres:\r%1: ").arg(fifo)),
+                 qPrintable(r->messages[1]));
+        QVERIFY2(r->messages[1].contains("\rListen kunne ikke gemmes i en logfil:\r"), qPrintable(r->messages[1]));
+        QCOMPARE(m->profil[0].backupDato, idag());
+        QVERIFY(exists(p->backupmappe + "/Dokumenter/a.txt"));
+        QVERIFY(QFile::remove(logs));
     }
 
     void nothingCheckedNothingDone_data()
