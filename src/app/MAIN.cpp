@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "dialogs.h"
 #include "fs.h"
+#include "helpkey.h"
 #include "icons.h"
 #include "information.h"
 #include "mainsettings.h"
@@ -135,6 +136,7 @@ void Tmainform::makeControls()
     infoKnap->setToolTip(infoKnap->statusTip());
     infoKnap->setAutoRaise(true);
     connect(infoKnap, &QToolButton::clicked, this, [this] { infoKnapClick(); });
+    onHelpKey(this, [this] { infoKnapClick(); });
     mainbar->addWidget(infoKnap);
     mainbar->addSeparator();
 
@@ -150,6 +152,7 @@ void Tmainform::makeControls()
     profilOptKnap->setAutoRaise(true);
     connect(profilOptKnap, &QToolButton::clicked, this, [this] { profilOptKnapClick(); });
     onRightRelease(profilOptKnap, [this] { profilOptKnapMouseUp(); });
+    onHelpKey(profilOptKnap, [this] { profilOptKnapMouseUp(); });
     mainbar->addWidget(profilOptKnap);
     mainbar->addSeparator();
 
@@ -174,8 +177,10 @@ void Tmainform::makeControls()
     };
     profilNewKnap = mainButton("profilNewKnap", aProfilNew);
     onRightRelease(profilNewKnap, [this] { profilNewKnapMouseUp(); });
+    onHelpKey(profilNewKnap, [this] { profilNewKnapMouseUp(); });
     profilOpenKnap = mainButton("profilOpenKnap", aProfilOpen);
     onRightRelease(profilOpenKnap, [this] { profilOpenKnapMouseUp(); });
+    onHelpKey(profilOpenKnap, [this] { profilOpenKnapMouseUp(); });
     top->addWidget(profilNewKnap);
     top->addWidget(profilOpenKnap);
     top->addStretch(1);

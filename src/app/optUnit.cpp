@@ -4,6 +4,7 @@
 #include "actions.h"
 #include "designs.h"
 #include "dialogs.h"
+#include "helpkey.h"
 #include "icons.h"
 #include "profilUnit.h"
 
@@ -53,6 +54,8 @@ Toptform::Toptform(QWidget *parent)
     setWindowIcon(appIcon(QStringLiteral("egenskaber")));
     setFont(designs::tahoma(font(), 13));
     setFixedSize(299, 302);
+    // the page the main window's "Egenskaber" button opens on a right-click
+    onHelpKey(this, [] { mainform->Information(QStringLiteral("Egenskaber")); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);

@@ -48,15 +48,22 @@ void destroyWindows()
         g_windows.pop_back();
 }
 
+void nameApplication()
+{
+    // The name alone: a display name would be appended to every caption
+    // (" — Tvillo"), and the captions are the program's own. Message boxes
+    // take the name.
+    QApplication::setApplicationName(QStringLiteral("Tvillo"));
+    QApplication::setDesktopFileName(QStringLiteral("tvillo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tvillo"), QIcon(QStringLiteral(":/icons/tvillo.svg"))));
+}
+
 int tvilloMain(int &argc, char **argv)
 {
     // the help browser (Qt WebEngine) needs this before the application exists
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tvillo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tvillo"));
-    QApplication::setDesktopFileName(QStringLiteral("tvillo"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tvillo"), QIcon(QStringLiteral(":/icons/tvillo.svg"))));
+    nameApplication();
 
     Tmainform *main = createWindows();
     if (!main)

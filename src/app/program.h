@@ -9,5 +9,8 @@ Tmainform *createWindows();
 // Destroys the windows createWindows made, the last created first.
 void destroyWindows();
 
+// The program's name, desktop entry and icon, once the application exists.
+void nameApplication();
+
 // Program entry: the windows, then the message loop until the main window closes.
 int tvilloMain(int &argc, char **argv);

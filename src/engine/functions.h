@@ -50,7 +50,7 @@ public:
     static QString GetCommonMusic();
     static QString GetCommonPictures();
     static QString GetCommonVideo();
-    // Fixed paths; "/" when the folder is missing.
+    // "/" when the folder is missing.
     static QString GetAllUsers();
     static QString GetMyDownLoad(const QString &TheUsername);
     // The pictures folder as it is now; empty when it cannot be had.

@@ -98,13 +98,17 @@ QString TMapper::GetAllUsers()
     return existingOrRoot(QStringLiteral("/home"));
 }
 
+// The desktop's own downloads folder ("Hentet" on a Danish desktop), wherever
+// the home lies. Callers pass the name of the user running the program, whose
+// folder that is.
 QString TMapper::GetMyDownLoad(const QString &TheUsername)
 {
-    // the name is one part of the path, never a way out of /home
-    if (TheUsername.isEmpty() || TheUsername.contains(u'/') || TheUsername == QLatin1String(".")
-        || TheUsername == QLatin1String(".."))
+    Q_UNUSED(TheUsername);
+    const QString path = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    // switched off, xdg-user-dirs points it at the home itself
+    if (path.isEmpty() || path == QLatin1String(".") || path == QDir::cleanPath(QDir::homePath()))
         return QDir::rootPath();
-    return existingOrRoot(QStringLiteral("/home/") + TheUsername + QStringLiteral("/Downloads"));
+    return existingOrRoot(path);
 }
 
 QString TMapper::GetCameraPath()

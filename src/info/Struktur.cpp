@@ -3,6 +3,8 @@
 #include "fs.h"
 #include "textfile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 
 namespace {
@@ -161,5 +163,35 @@ QString TStruktur::pageName(const QTreeWidgetItem *node)
 
 QString TStruktur::pagePath(const QTreeWidgetItem *node) const
 {
-    return FInfomappe + pageName(node) + QStringLiteral(".html");
+    return pageFile(pageName(node) + QStringLiteral(".html"));
+}
+
+QString TStruktur::pageFile(const QString &name) const
+{
+    // the data file is as easy to change as the pages: a name never leads out of their folder
+    if (FInfomappe.isEmpty() || name.startsWith(u'/') || name.contains(QChar(0)))
+        return {};
+    for (const QStringView part : QStringView(name).split(u'/')) {
+        if (part == u"..")
+            return {};
+    }
+    const QString path = FInfomappe + name;
+    return inside(FInfomappe, path) ? path : QString();
+}
+
+bool TStruktur::ownFile(const QString &path) const
+{
+    return inside(FInfomappe, path) || inside(FBilledmappe, path);
+}
+
+bool TStruktur::inside(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || !QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + u'/'))
+        return false;
+    // nor does a link inside it lead out
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty())
+        return true;
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    return !realFolder.isEmpty() && real.startsWith(realFolder + u'/');
 }

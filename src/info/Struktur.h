@@ -57,10 +57,17 @@ public:
     // -1 when the node has no data line
     static int pictureNumber(const QTreeWidgetItem *node);
     static QString pageName(const QTreeWidgetItem *node);
-    // Infomappe + page name + ".html"
+    // pageFile() of the page name + ".html"
     QString pagePath(const QTreeWidgetItem *node) const;
+    // Infomappe + name, or empty when the name leads out of Infomappe: an
+    // absolute path, a ".." part, or a link that points outside.
+    QString pageFile(const QString &name) const;
+    // Whether a file lies in the page folder or the picture folder, the only
+    // files the pages may use; a link that points outside does not.
+    bool ownFile(const QString &path) const;
 
 private:
+    static bool inside(const QString &folder, const QString &path);
     platform::Status readStructure();
     platform::Status readData();
 

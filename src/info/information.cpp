@@ -5,6 +5,7 @@
 #include "actions.h"
 #include "dialogs.h"
 #include "fs.h"
+#include "helpkey.h"
 #include "intsettings.h"
 #include "names.h"
 #include "screenfit.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -26,6 +28,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 Tinfoform *infoform = nullptr;
@@ -49,6 +53,22 @@ protected:
 
 private:
     Tinfoform *m_owner;
+};
+
+// A page reaches no local file but those of the help structure.
+class OwnFilesOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    OwnFilesOnly(TStruktur *struktur, QObject *parent) : QWebEngineUrlRequestInterceptor(parent), m_struktur(struktur) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (url.isLocalFile() && !m_struktur->ownFile(url.toLocalFile()))
+            info.block(true);
+    }
+
+private:
+    TStruktur *m_struktur;
 };
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback)
@@ -96,6 +116,7 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(960, 640);
     // closing the main window ends the program even while help is open
     setAttribute(Qt::WA_QuitOnClose, false);
+    onHelpKey(this, [this] { goToInfo(QStringLiteral("Hjælpevinduet")); });
 
     leftPanel = new QWidget;
     leftPanel->setObjectName(QStringLiteral("leftPanel"));
@@ -115,6 +136,7 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
     Struktur->setModified(false);
     Struktur->setImages(strukturImage());
     Struktur->viewport()->installEventFilter(this);
+    Struktur->installEventFilter(this);
     auto *leftLayout = new QVBoxLayout(leftPanel);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
@@ -158,6 +180,7 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     NavigateBar->addWidget(Edit);
+    connect(Edit, &QLineEdit::returnPressed, this, [this] { Ago->execute(); });
     NavigateBar->addAction(Ago);
     urlListeKnap = toolKnap(NavigateBar, "urlListeKnap", themed("view-list-details", QStyle::SP_FileDialogListView),
                             QStringLiteral("Åben urllisten"));
@@ -300,6 +323,15 @@ void Tinfoform::ensureWeb()
         return;
     // private browsing: the help leaves no cache or cookies behind
     m_profile = new QWebEngineProfile;
+    // Anybody who can write the data folder can change the pages: they run no
+    // script and reach no other file nor the net. Clicked links and the search
+    // are navigations and still open. (Closing LocalContentCanAccessFileUrls
+    // would also cut the pages off from their own pictures, stylesheet and
+    // links: their files are kept to their folders instead.)
+    QWebEngineSettings *settings = m_profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_profile->setUrlRequestInterceptor(new OwnFilesOnly(Struktur, m_profile));
     Web = new InfoWebView(this, rightPanel);
     Web->setObjectName(QStringLiteral("Web"));
     Web->setPage(new QWebEnginePage(m_profile, Web));
@@ -314,6 +346,11 @@ bool Tinfoform::goToInfo(const QString &openNodetekst)
 {
     if (!isVisible())
         show();
+    // asked for from another window, the help comes to the front
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
     const QList<QTreeWidgetItem *> all = Struktur->nodes();
     if (all.isEmpty())
         return false;
@@ -334,12 +371,23 @@ void Tinfoform::StrukturClick()
     QTreeWidgetItem *node = Struktur->currentItem();
     if (!node || !node->isSelected() || !TStruktur::hasDataLine(node))
         return;
-    hjemmeside = Struktur->pagePath(node);
+    const QString path = Struktur->pagePath(node);
+    if (path.isEmpty())
+        return;
+    hjemmeside = path;
     navigate(hjemmeside);
 }
 
 bool Tinfoform::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter opens the selected node's page, as a click does
+    if (watched == Struktur && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            StrukturClick();
+            return true;
+        }
+    }
     // a left click anywhere in the tree opens the selected node's page; the
     // second click of a double click does not open it again
     if (watched == Struktur->viewport()) {
@@ -378,8 +426,8 @@ void Tinfoform::AgoExecute()
     const QString text = Edit->text();
     if (text.isEmpty())
         return;
-    const QString path = Struktur->Infomappe() + text;
-    if (platform::fileExists(path))
+    const QString path = Struktur->pageFile(text);
+    if (!path.isEmpty() && platform::fileExists(path))
         navigate(path);
     else
         navigate(soegeUrl(text));

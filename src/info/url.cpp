@@ -3,12 +3,14 @@
 #include "MAIN.h"
 #include "actions.h"
 #include "dialogs.h"
+#include "helpkey.h"
 #include "information.h"
 #include "intsettings.h"
 #include "screenfit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +26,7 @@ Turlform::Turlform(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("urlform"));
     setWindowTitle(QStringLiteral("Urlboks"));
     setMinimumSize(300, 200);
+    onHelpKey(this, [] { mainform->Information(QStringLiteral("Hjælpevinduet")); });
     resize(320, 380);
     // closing the main window ends the program even while this one is open
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -33,6 +36,7 @@ Turlform::Turlform(QWidget *parent) : QWidget(parent, Qt::Window)
     urlListe = new QListWidget(this);
     urlListe->setObjectName(QStringLiteral("urlListe"));
     connect(urlListe, &QListWidget::itemDoubleClicked, this, [this] { urlListeDblClick(); });
+    urlListe->installEventFilter(this);
 
     ArensDobbelt = new Action(this, QStringLiteral("ArensDobbelt"), QStringLiteral("Rens liste"),
                               QStringLiteral("Rens listen for dobbeltgængere"));
@@ -183,6 +187,15 @@ void Turlform::FormActivate()
 
 bool Turlform::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter opens the entry, as a double click does (taken here once, whether
+    // the list's own filter or the hint watch sees it first)
+    if (watched == urlListe && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            urlListeDblClick();
+            return true;
+        }
+    }
     // leaving a control sends an empty tip: that shows no hint, so the last text stays
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();

@@ -6,6 +6,7 @@
 #include "drives.h"
 #include "fs.h"
 #include "functions.h"
+#include "helpkey.h"
 #include "icons.h"
 #include "names.h"
 #include "screenfit.h"
@@ -175,8 +176,7 @@ void Tmappeform::makeActions()
     make(aEleSorter, "aEleSorter", "", "Sorter alle elementer alfabetisk", "", "sorter");
     make(aEleAlle, "aEleAlle", "Alle", "Afkryds alle", "", nullptr);
     make(aEleIngen, "aEleIngen", "Ingen", "Afkryds ingen", "", nullptr);
-    // the hint names Ctrl+P, but "Ny" has no shortcut
-    make(aProfilNy, "aProfilNy", "Ny", "Opret ny profil: Ctrl+P", "", nullptr);
+    make(aProfilNy, "aProfilNy", "Ny", "Opret ny profil: Ctrl+P", "Ctrl+P", nullptr);
     make(aProfilGem, "aProfilGem", "Gem", "Gem profil: Ctrl+G", "Ctrl+G", nullptr);
     make(aDestignation, "aDestignation", "",
          "Mappen hvori backup anbringes når profilen aktives ved backup: Ctrl+D", "Ctrl+D", "destination");
@@ -257,6 +257,7 @@ void Tmappeform::makeControls()
     tbFaneinfo->setToolTip(tbFaneinfo->statusTip());
     tbFaneinfo->setAutoRaise(true);
     connect(tbFaneinfo, &QToolButton::clicked, this, [] { mainform->Information(QStringLiteral("Ny profil")); });
+    onHelpKey(this, [] { mainform->Information(QStringLiteral("Ny profil")); });
     ToolBarStruktur->addWidget(tbFaneinfo);
     tbUpdate = new QToolButton(ToolBarStruktur);
     tbUpdate->setObjectName(QStringLiteral("tbUpdate"));

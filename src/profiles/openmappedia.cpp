@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "fs.h"
 #include "functions.h"
+#include "helpkey.h"
 #include "icons.h"
 #include "intsettings.h"
 #include "screenfit.h"
@@ -51,6 +52,23 @@ QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
     e->setReadOnly(true);
     return e;
 }
+
+// The keys move the highlight and the folder "Vælg" hands back together, as
+// in the editor's tree.
+class FolgendeTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<void()> onMove;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        QTreeWidgetItem *node = currentItem();
+        QTreeWidget::keyPressEvent(e);
+        if (currentItem() != node && currentItem() && onMove)
+            onMove();
+    }
+};
 
 } // namespace
 
@@ -197,10 +215,13 @@ void Topenmappeform::makeControls()
     left->addWidget(opdaterKnap);
     left->addStretch(1);
     button(infoKnap, "infoKnap", aInformation, Panel1);
+    onHelpKey(this, [this] { aInformation->execute(); });
     left->addWidget(infoKnap);
     middle->addWidget(Panel1);
 
-    mappebox = new QTreeWidget(this);
+    auto *tree = new FolgendeTree(this);
+    tree->onMove = [this] { mappeboxClick(); };
+    mappebox = tree;
     mappebox->setObjectName(QStringLiteral("mappebox"));
     mappebox->setHeaderHidden(true);
     mappebox->setColumnCount(1);

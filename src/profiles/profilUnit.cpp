@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "fs.h"
 #include "functions.h"
+#include "helpkey.h"
 #include "icons.h"
 #include "intsettings.h"
 #include "screenfit.h"
@@ -135,6 +136,7 @@ void Tprofilform::makeControls()
     infoKnap->setToolTip(infoKnap->statusTip());
     infoKnap->setAutoRaise(true);
     connect(infoKnap, &QToolButton::clicked, this, [this] { infoKnapClick(); });
+    onHelpKey(this, [this] { infoKnapClick(); });
 
     auto *strip = new QHBoxLayout;
     strip->setSpacing(6);

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "fs.h"
 #include "functions.h"
+#include "helpkey.h"
 #include "icons.h"
 #include "openmappedia.h"
 #include "windowactions.h"
@@ -314,9 +315,12 @@ void Twinform::makeControls()
     };
     for (const auto &[buttons, page] : pages) {
         const QString side = QString::fromUtf8(page);
-        for (QPushButton *b : buttons)
+        for (QPushButton *b : buttons) {
             onRightRelease(b, [side] { mainform->Information(side); });
+            onHelpKey(b, [side] { mainform->Information(side); });
+        }
     }
+    onHelpKey(this, [this] { infoKnapClick(); });
 }
 
 void Twinform::showEvent(QShowEvent *event)

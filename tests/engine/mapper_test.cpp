@@ -103,13 +103,27 @@ TEST_F(KnownFolders, AFolderSwitchedOffFailsWithItsOwnMessage)
     EXPECT_EQ(TMapper::GetCameraPath(), QString());
 }
 
+// The desktop's own downloads folder, whatever it is called and wherever the
+// home lies; the root when it is missing or switched off.
+TEST_F(KnownFolders, DownloadsAreTheDesktopsOwnFolder)
+{
+    const QString user = QStringLiteral("bruger");
+    userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Hentet\"\n");
+    EXPECT_EQ(TMapper::GetMyDownLoad(user), QStringLiteral("/"));
+    const QString hentet = t.createDir("hjem/Hentet");
+    EXPECT_EQ(TMapper::GetMyDownLoad(user), hentet);
+    // asked anew each time
+    userDirs("XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
+    EXPECT_EQ(TMapper::GetMyDownLoad(user), QStringLiteral("/"));
+    // without a line the desktop's default
+    userDirs("");
+    EXPECT_EQ(TMapper::GetMyDownLoad(user), QStringLiteral("/"));
+    const QString downloads = t.createDir("hjem/Downloads");
+    EXPECT_EQ(TMapper::GetMyDownLoad(user), downloads);
+}
+
 TEST_F(KnownFolders, FixedPathsFallBackToTheRoot)
 {
-    EXPECT_EQ(TMapper::GetMyDownLoad(QStringLiteral("tvillo-ingen-saadan-bruger")), QStringLiteral("/"));
-    EXPECT_EQ(TMapper::GetMyDownLoad(QString()), QStringLiteral("/"));
-    // a name is one part of the path and never leads out of /home
-    EXPECT_EQ(TMapper::GetMyDownLoad(QStringLiteral("..")), QStringLiteral("/"));
-    EXPECT_EQ(TMapper::GetMyDownLoad(QStringLiteral("../../tmp")), QStringLiteral("/"));
     const QString all = TMapper::GetAllUsers();
     EXPECT_TRUE(all == QStringLiteral("/home") || all == QStringLiteral("/")) << all.toStdString();
     EXPECT_EQ(all == QStringLiteral("/home"), QDir(QStringLiteral("/home")).exists());

@@ -9,6 +9,7 @@
 #include "textfile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -96,7 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (TStruktur::hasDataLine(n)) {
             FUZZ_CHECK(dataOn);
             FUZZ_CHECK(TStruktur::pictureNumber(n) >= 0 && TStruktur::pictureNumber(n) <= 9);
-            FUZZ_CHECK(tree.pagePath(n) == tree.Infomappe() + TStruktur::pageName(n) + QStringLiteral(".html"));
+            // a page opens inside the page folder or not at all
+            const QString page = tree.pagePath(n);
+            FUZZ_CHECK(page.isEmpty() || page == tree.Infomappe() + TStruktur::pageName(n) + QStringLiteral(".html"));
+            FUZZ_CHECK(page.isEmpty() || QDir::cleanPath(page).startsWith(tree.Infomappe()));
         }
     }
     if (!ok)

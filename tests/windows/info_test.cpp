@@ -23,10 +23,12 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QUrlQuery>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -130,7 +132,8 @@ private Q_SLOTS:
         QVERIFY(info->isVisible());
         QVERIFY(info->Web);
         localOnly = new LocalOnly(info);
-        info->Web->page()->profile()->setUrlRequestInterceptor(localOnly);
+        // the page's own, so the window's guard on the profile stays
+        info->Web->page()->setUrlRequestInterceptor(localOnly);
         watch();
         QTRY_COMPARE_WITH_TIMEOUT(info->Edit->text(), QStringLiteral("Ny profil.html"), 20000);
         QCOMPARE(info->Web->url(), page(QStringLiteral("Ny profil.html")));
@@ -201,7 +204,7 @@ private Q_SLOTS:
         info->Web->page()->runJavaScript(
             QStringLiteral("Array.from(document.images, i => [i.getAttribute('src'), i.alt, i.naturalWidth,"
                            " i.offsetWidth, i.parentElement.clientWidth])"),
-            [result](const QVariant &v) { *result = v; });
+            QWebEngineScript::ApplicationWorld, [result](const QVariant &v) { *result = v; });
         QTRY_VERIFY_WITH_TIMEOUT(result->isValid(), 20000);
 
         QStringList shown;
@@ -282,6 +285,56 @@ private Q_SLOTS:
         QCOMPARE(info->Struktur->currentItem()->text(0), QStringLiteral("Ny profil"));
         QTest::qWait(0);
         QVERIFY(started.isEmpty());
+    }
+
+    // Enter opens, as a click does: in the tree, in the visited list and in the address field.
+    void enterOpensAsAClickDoes()
+    {
+        visit({QStringLiteral("Velkommen"), QStringLiteral("Information")});
+        info->Struktur->setFocus();
+        QTest::keyClick(info->Struktur, Qt::Key_Down);
+        QCOMPARE(info->Struktur->currentItem()->text(0), QStringLiteral("Egenskaber"));
+        expectPage([&] { QTest::keyClick(info->Struktur, Qt::Key_Return); }, QStringLiteral("Egenskaber.html"));
+        QCOMPARE(info->hjemmeside, folder() + QStringLiteral("Egenskaber.html"));
+        QCOMPARE(entries(), (QStringList{"Velkommen.html", "Information.html", "Egenskaber.html"}));
+
+        urlform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(urlform));
+        list->setCurrentRow(0);
+        expectPage([&] { QTest::keyClick(list, Qt::Key_Enter); }, QStringLiteral("Velkommen.html"));
+        QCOMPARE(info->urlIndex, 0);
+        QCOMPARE(entries().size(), 3);
+        QVERIFY(urlform->isVisible());
+        urlform->close();
+
+        info->Edit->setText(QStringLiteral("Datamappen.html"));
+        expectPage([&] { QTest::keyClick(info->Edit, Qt::Key_Return); }, QStringLiteral("Datamappen.html"));
+        QCOMPARE(info->urlIndex, 1);
+        // an empty field does nothing
+        info->Edit->clear();
+        started.clear();
+        QTest::keyClick(info->Edit, Qt::Key_Return);
+        QTest::qWait(0);
+        QVERIFY(started.isEmpty());
+    }
+
+    // Asked for from another window, an open help window comes to the front.
+    void informationBringsTheOpenWindowToTheFront()
+    {
+        visit({QStringLiteral("Velkommen")});
+        mainform->show();
+        mainform->activateWindow();
+        QTRY_VERIFY(mainform->isActiveWindow());
+        QVERIFY(info->isVisible());
+        expectPage([] { mainform->Information(QStringLiteral("Profiler")); }, QStringLiteral("Profiler.html"));
+        QTRY_VERIFY(info->isActiveWindow());
+
+        info->showMinimized();
+        QTRY_VERIFY(info->isMinimized());
+        expectPage([] { mainform->Information(QStringLiteral("Information")); }, QStringLiteral("Information.html"));
+        QTRY_VERIFY(!info->isMinimized());
+        QTRY_VERIFY(info->isActiveWindow());
+        mainform->hide();
     }
 
     void expandAndCollapseEveryNode()
@@ -396,7 +449,8 @@ private Q_SLOTS:
         // a page's request for a new window opens the link under the mouse here
         info->Web->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
         info->dokumentMusOver(link);
-        expectPage([&] { info->Web->page()->runJavaScript(QStringLiteral("window.open('Profiler.html')")); },
+        expectPage([&] { info->Web->page()->runJavaScript(QStringLiteral("window.open('Profiler.html')"),
+                                                               QWebEngineScript::ApplicationWorld); },
                    QStringLiteral("Datamappen.html"));
         QCOMPARE(entries(), (QStringList{"Velkommen.html", "Datamappen.html"}));
 
@@ -418,6 +472,140 @@ private Q_SLOTS:
         QCOMPARE(info->infobar->currentMessage(), folder() + QStringLiteral("Kom i gang.html"));
         Q_EMIT info->Web->page()->linkHovered(QString());
         QVERIFY(info->globalUrl.isEmpty());
+    }
+
+    // Runs `script` in the page, in a world of its own, and returns its value.
+    QVariant pageValue(const QString &script)
+    {
+        auto result = std::make_shared<QVariant>();
+        auto done = std::make_shared<bool>(false);
+        info->Web->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [result, done](const QVariant &v) {
+            *result = v;
+            *done = true;
+        });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(*done, 20000); }();
+        return *result;
+    }
+
+    QString title() { return pageValue(QStringLiteral("document.title")).toString(); }
+
+    // Clicks the page's element `id` as the user does, with the mouse.
+    void clickInPage(const QString &id)
+    {
+        const QVariantList r = pageValue(QStringLiteral("(function(){var b=document.getElementById('%1')"
+                                                        ".getBoundingClientRect();return [b.x+b.width/2,b.y+b.height/2];})()")
+                                             .arg(id))
+                                   .toList();
+        QCOMPARE(r.size(), 2);
+        QWidget *view = info->Web->focusProxy();
+        QVERIFY(view);
+        const QPoint at(qRound(r[0].toDouble()), qRound(r[1].toDouble()));
+        QVERIFY(view->rect().contains(at));
+        // a page just loaded may not take clicks yet: clicked until its navigation begins
+        started.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     if (!started.isEmpty())
+                                         return true;
+                                     QTest::mouseMove(view, at);
+                                     QTest::mouseClick(view, Qt::LeftButton, {}, at);
+                                     return false;
+                                 })(),
+                                 20000);
+    }
+
+    // The data file and the pages can be changed by whoever can write the data
+    // folder: a page name never opens a file outside the page folder, a page runs
+    // no script and reaches neither other files nor the net, and yet the links
+    // the user clicks and the search still open.
+    void helpPagesCannotReachOutsideTheirFolder()
+    {
+        testing_support::Tree t;
+        const QString secret = t.createFile(QStringLiteral("hemmelig.html"), "<p>hemmelig</p>");
+        QFile picture(QStringLiteral(":/Program/Struktur/Tvillo/Billeder/fund.png"));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        const QByteArray png = picture.readAll();
+        const QString outsidePicture = t.createFile(QStringLiteral("ude.png"), png);
+        t.createFile(QStringLiteral("Tvillo/Billeder/inde.png"), png);
+        t.createFile(QStringLiteral("Tvillo/struktur.txt"), "Inde\nUde\nRod\nHent\nAndet\n");
+        t.createFile(QStringLiteral("Tvillo/data.txt"),
+                     "0Inde\r\n0../../hemmelig\r\n0" + QFileInfo(secret).path().toUtf8()
+                         + "/hemmelig\r\n0Hent\r\n0Andet\r\n");
+        const QByteArray link = "style=\"display:block;height:40px\"";
+        t.createFile(QStringLiteral("Tvillo/tekstfiler/Inde.html"),
+                     "<html><head><title>Inde</title><script>document.title='script'</script></head><body>"
+                     "<a id=\"ind\" href=\"Andet.html\" " + link + ">ind</a>"
+                     "<a id=\"ud\" href=\"https://example.invalid/klik\" " + link + ">ud</a>"
+                     "<img src=\"https://example.invalid/billede.png\" width=\"40\" alt=\"net\">"
+                     "<img id=\"inde\" src=\"../Billeder/inde.png\" width=\"40\" alt=\"inde\">"
+                     "<img id=\"ude\" src=\"" + QUrl::fromLocalFile(outsidePicture).toEncoded() + "\" width=\"40\" alt=\"ude\">"
+                     "</body></html>");
+        t.createFile(QStringLiteral("Tvillo/tekstfiler/Andet.html"), "<html><head><title>Andet</title></head></html>");
+        t.createFile(QStringLiteral("Tvillo/tekstfiler/Hent.html"),
+                     "<html><head><title>Hent</title><script>\n"
+                     "function read(url) { try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send();\n"
+                     "  return x.responseText ? 'ja' : 'tom'; } catch (e) { return 'nej'; } }\n"
+                     "var r = 'inde:' + read('Andet.html') + ' ude:' + read('" + QUrl::fromLocalFile(secret).toEncoded() + "');\n"
+                     "fetch('https://example.invalid/data').then(() => { document.title = r + ' net:ja'; },\n"
+                     "                                          () => { document.title = r + ' net:nej'; });\n"
+                     "</script></head></html>");
+        const QString keepDir = info->strukturdir;
+        info->strukturdir = t.root();
+        info->LoadStruktur();
+        auto restore = qScopeGuard([&] {
+            QWebEngineSettings *page = info->Web->page()->settings();
+            page->resetAttribute(QWebEngineSettings::JavascriptEnabled);
+            info->strukturdir = keepDir;
+            info->LoadStruktur();
+        });
+
+        // the window's pages inherit the profile's settings
+        QWebEngineSettings *settings = info->Web->page()->settings();
+        QVERIFY(!settings->testAttribute(QWebEngineSettings::JavascriptEnabled));
+        QVERIFY(!settings->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+
+        localOnly->blocked.clear();
+        open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
+        // the page's script did not run, its picture from the net was not fetched,
+        // and of its local pictures only its own shows
+        QCOMPARE(title(), QStringLiteral("Inde"));
+        QVERIFY(!localOnly->blocked.contains(QUrl(QStringLiteral("https://example.invalid/billede.png"))));
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue(QStringLiteral("document.getElementById('inde').naturalWidth")).toInt() > 0,
+                                 20000);
+        QCOMPARE(pageValue(QStringLiteral("document.getElementById('ude').naturalWidth")).toInt(), 0);
+
+        // names that lead out of the page folder name no page: nothing opens
+        for (const char *node : {"Ude", "Rod"}) {
+            started.clear();
+            QVERIFY(info->goToInfo(QLatin1String(node)));
+            QCOMPARE(info->Struktur->currentItem()->text(0), QLatin1String(node));
+            QTest::qWait(0);
+            QVERIFY2(started.isEmpty(), node);
+            QCOMPARE(info->Web->url(), page(QStringLiteral("Inde.html")));
+        }
+        // typed, such a name is searched for like any other text
+        info->Edit->setText(QStringLiteral("../../hemmelig.html"));
+        started.clear();
+        QVERIFY(info->Ago->execute());
+        QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 20000);
+        QCOMPARE(started.first(), Tinfoform::soegeUrl(QStringLiteral("../../hemmelig.html")));
+        QCOMPARE(info->hjemmeside, folder() + QStringLiteral("Inde.html"));
+
+        // a clicked link opens, to a page of ours and to the net
+        open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
+        expectPage([&] { clickInPage(QStringLiteral("ind")); }, QStringLiteral("Andet.html"));
+        QCOMPARE(info->Edit->text(), QStringLiteral("Andet.html"));
+        open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
+        localOnly->blocked.clear();
+        clickInPage(QStringLiteral("ud"));
+        QTRY_VERIFY_WITH_TIMEOUT(localOnly->blocked.contains(QUrl(QStringLiteral("https://example.invalid/klik"))), 20000);
+
+        // were scripts allowed, a page could still read only the help's own files and reach no address
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+        localOnly->blocked.clear();
+        open(QStringLiteral("Hent"), QStringLiteral("Hent.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(title().contains(QLatin1String("net:")), 20000);
+        QCOMPARE(title(), QStringLiteral("inde:ja ude:nej net:nej"));
+        QVERIFY(!localOnly->blocked.contains(QUrl(QStringLiteral("https://example.invalid/data"))));
     }
 
     void rensListeKeepsTheFirstOfEachName()

@@ -4,6 +4,10 @@
 
 #include "Spm.h"
 #include "designs.h"
+#include "mappeUnit.h"
+#include "optUnit.h"
+#include "profilUnit.h"
+#include "url.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -13,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -245,6 +251,61 @@ private Q_SLOTS:
         QCOMPARE(pages.size(), 1);
         QCOMPARE(pages.takeFirst().at(0).toString(), QStringLiteral("Information"));
         QCOMPARE(shownHelpPage(), QStringLiteral("Information"));
+    }
+
+    // F1 asks for the help of what has the focus: the page its right-click
+    // opens, else the one its window's information button opens.
+    void f1OpensTheHelpOfTheWindowInFocus()
+    {
+        Twinform *w = open(m, "Fotos");
+        QSignalSpy pages(m, &Tmainform::informationRequested);
+        struct Row { QWidget *focus; const char *page; };
+        const Row rows[] = {
+            {m->profilNewKnap, "Ny profil"},
+            {m->profilOpenKnap, "Vælg profil"},
+            {m->profilOptKnap, "Egenskaber"},
+            {m->chSlet, "Information"},
+            {m->tc, "Information"},
+            {w->backupKnap, "Primærfunktioner"},
+            {w->datoKontrolKnap, "Kontrolfunktioner"},
+            {w->kopierKnap, "Kopieringsfunktion"},
+            {w->mappeliste, "Profiler"},
+            {w->filliste, "Profiler"},
+            {profilform->profilliste, "Vælg profil"},
+            {mappeform->mappebox, "Ny profil"},
+            {mappeform->EditNavn, "Ny profil"},
+            {optform, "Egenskaber"},
+            {urlform->urlListe, "Hjælpevinduet"},
+        };
+        for (const Row &row : rows) {
+            row.focus->setFocus();
+            QTest::keyClick(row.focus, Qt::Key_F1);
+            QCOMPARE(pages.size(), 1);
+            QCOMPARE(pages.takeFirst().at(0).toString(), QString::fromUtf8(row.page));
+            QCOMPARE(shownHelpPage(), QString::fromUtf8(row.page));
+        }
+        // the help window's own keys: its own page
+        QTest::keyClick(infoform->Struktur, Qt::Key_F1);
+        QCOMPARE(shownHelpPage(), QStringLiteral("Hjælpevinduet"));
+        // F1 with a modifier is no help key, and other keys are left alone
+        QTest::keyClick(m->chSlet, Qt::Key_F1, Qt::ShiftModifier);
+        QTest::keyClick(m->chSlet, Qt::Key_F2);
+        QCOMPARE(pages.size(), 0);
+    }
+
+    // The captions are the program's own, as they stand: the application has a
+    // name but no display name, which the desktop would append to every caption.
+    void captionsStandAsTheyAre()
+    {
+        const QString keepName = QApplication::applicationName();
+        nameApplication();
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Tvillo"));
+        // message boxes are headed with the name
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Tvillo"));
+        // a display name follows the name only while none is set of its own
+        QApplication::setApplicationName(QStringLiteral("Prøve"));
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Prøve"));
+        QApplication::setApplicationName(keepName);
     }
 
     void hintsShowInTheStatusBar()

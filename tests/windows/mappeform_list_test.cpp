@@ -44,7 +44,7 @@ private Q_SLOTS:
             {"aEleSorter", "", "Sorter alle elementer alfabetisk", ""},
             {"aEleAlle", "Alle", "Afkryds alle", ""},
             {"aEleIngen", "Ingen", "Afkryds ingen", ""},
-            {"aProfilNy", "Ny", "Opret ny profil: Ctrl+P", ""},
+            {"aProfilNy", "Ny", "Opret ny profil: Ctrl+P", "Ctrl+P"},
             {"aProfilGem", "Gem", "Gem profil: Ctrl+G", "Ctrl+G"},
             {"aDestignation", "", "Mappen hvori backup anbringes når profilen aktives ved backup: Ctrl+D", "Ctrl+D"},
             {"aNyMappe", "Ny mappe", "Opret ny mappe i valgte mappe: Ctrl+N", "Ctrl+N"},
@@ -117,6 +117,29 @@ private Q_SLOTS:
         QCOMPARE(e->mappeliste->currentRow(), 0);
         QVERIFY(e->profilModificeret);
         QVERIFY(f->r->messages.isEmpty());
+    }
+
+    // The hint of "Ny" names Ctrl+P: the keys do what the button does.
+    void ctrlPStartsANewProfile()
+    {
+        const QString fotos = f->mk("data/Fotos");
+        f->goTo(fotos);
+        QVERIFY(f->activate());
+        QTest::keyClick(e, Qt::Key_I, Qt::ControlModifier);
+        e->EditNavn->setText(QStringLiteral("Ferie"));
+        QVERIFY(e->profilModificeret);
+        // an unsaved profile is asked about first; "Nej" starts the new one without it
+        QTest::keyClick(e, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(f->r->questions, QStringList{QStringLiteral("Profilen er ikke gemt.\rSkal den gemmes?")});
+        QCOMPARE(f->entries(), QStringList());
+        QVERIFY(e->EditNavn->text().isEmpty());
+        QVERIFY(!e->profilModificeret);
+        // with an empty list "Ny" is disabled, and so are its keys
+        f->r->questions.clear();
+        e->EditNavn->setText(QStringLiteral("Andet"));
+        QTest::keyClick(e, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(e->EditNavn->text(), QStringLiteral("Andet"));
+        QVERIFY(f->r->questions.isEmpty());
     }
 
     void twinsAreRefused_data()

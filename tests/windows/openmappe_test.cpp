@@ -93,6 +93,7 @@ class OpenMappeTest : public QObject {
         const std::pair<const char *, const char *> dirs[] = {
             {"DESKTOP", "Skrivebord"}, {"DOCUMENTS", "Dokumenter"}, {"MUSIC", "Musik"},
             {"PICTURES", "Billeder"},  {"VIDEOS", "Videoer"},        {"PUBLICSHARE", "Delt"},
+            {"DOWNLOAD", "Hentet"},
         };
         for (const auto &[key, dir] : dirs)
             lines += "XDG_" + QByteArray(key) + "_DIR=\"$HOME/" + (off == key ? QByteArray() : QByteArray(dir)) + "\"\n";
@@ -142,7 +143,6 @@ private Q_SLOTS:
         m = start();
         QVERIFY(m);
         QVERIFY(f());
-        // nobody's downloads: that lookup falls back to the root
         m->Bruger = QStringLiteral("tvillo-ingen-bruger");
         setProfiles(m, {profile("Fotos", "/kopi", {"/home/a"})});
         w = open(m, "Fotos");
@@ -245,7 +245,7 @@ private Q_SLOTS:
             click(tree(), tree()->topLevelItem(1));
             QCOMPARE(f()->funk->Mappe(), usb);
             f()->kmUdenStiKnap->click();
-            // no music folder; the missing downloads are the root drive, at the top
+            // no music folder; the downloads folder, not made yet, is the root drive, at the top
             QStringList expected{" (/)", "Skrivebord", "Dokumenter", "Favoritter", "Billeder", "Videoer",
                                  "Startmenu", "AppData"};
             if (allUsers)
@@ -259,6 +259,53 @@ private Q_SLOTS:
             QCOMPARE(f()->funk->Mappe(), usb);
             QCOMPARE(f()->editpath->text(), usb);
         });
+    }
+
+    // "Overførsler" is the desktop's own downloads folder, named as the desktop
+    // names it and in a home that need not lie under /home.
+    void downloadsAreTheDesktopsOwnFolder()
+    {
+        const QString hentet = t->createDir("hjem/Hentet");
+        QVERIFY(!hentet.startsWith(QLatin1String("/home/")));
+        whileShown([&] {
+            f()->kmUdenStiKnap->click();
+            const QStringList texts = topTexts(tree());
+            const int i = int(texts.indexOf("Overførsler"));
+            QVERIFY(i >= 0);
+            QCOMPARE(strukturRec(tree()->topLevelItem(i))->mappe, hentet);
+            click(tree(), tree()->topLevelItem(i));
+            f()->openKnap->click();
+        });
+        QCOMPARE(w->EditNavn->text(), hentet);
+    }
+
+    // The keys move the highlight and the folder together, so "Vælg" takes the one highlighted.
+    void keysMoveTheFolderWithTheHighlight()
+    {
+        const QString docs = home + "/Dokumenter";
+        whileShown([&] {
+            f()->tb03->click();
+            click(tree(), tree()->topLevelItem(0));
+            QCOMPARE(f()->funk->Mappe(), docs);
+            QTest::keyClick(tree(), Qt::Key_Down);
+            QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Breve"));
+            QCOMPARE(f()->funk->Mappe(), docs + "/Breve");
+            QCOMPARE(f()->editpath->text(), docs + "/Breve");
+            QCOMPARE(f()->editmappe->text(), QStringLiteral("Breve"));
+            // typing a name's first letter moves there too
+            QTest::keyClick(tree(), Qt::Key_R);
+            QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Regnskab"));
+            QCOMPARE(f()->editpath->text(), docs + "/Regnskab");
+            QCOMPARE(f()->editmappe->text(), QStringLiteral("Regnskab"));
+            QTest::keyClick(tree(), Qt::Key_Up);
+            QTest::keyClick(tree(), Qt::Key_Up);
+            QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Dokumenter"));
+            QCOMPARE(f()->editmappe->text(), QStringLiteral("Dokumenter"));
+            QTest::keyClick(tree(), Qt::Key_Down);
+            QTest::keyClick(tree(), Qt::Key_Down);
+            f()->openKnap->click();
+        });
+        QCOMPARE(w->EditNavn->text(), docs + "/Regnskab");
     }
 
     void medStiShowsEachFolderAlongItsPath()
@@ -395,9 +442,13 @@ private Q_SLOTS:
 
     void informationTellsWhatTheFolderIsFor()
     {
+        const QString text = QStringLiteral("Når der vælges en mappe kan den\ranvendes til destination for kopieringen.");
         whileShown([&] { f()->infoKnap->click(); });
-        QCOMPARE(r->messages,
-                 QStringList{QStringLiteral("Når der vælges en mappe kan den\ranvendes til destination for kopieringen.")});
+        QCOMPARE(r->messages, QStringList{text});
+        // F1 is the dialog's information too
+        r->messages.clear();
+        whileShown([&] { QTest::keyClick(tree(), Qt::Key_F1); });
+        QCOMPARE(r->messages, QStringList{text});
     }
 
     void placementIsReadAndWritten()

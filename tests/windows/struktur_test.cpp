@@ -141,6 +141,39 @@ private Q_SLOTS:
         QCOMPARE(TStruktur::pictureNumber(n[0]), 1);
     }
 
+    void pageNamesStayInsideThePageFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("page"); // relative to the page folder; empty: no page
+        QTest::newRow("plain") << QStringLiteral("Profiler") << QStringLiteral("Profiler.html");
+        QTest::newRow("subfolder") << QStringLiteral("Design og funktioner/Farver")
+                                   << QStringLiteral("Design og funktioner/Farver.html");
+        QTest::newRow("dots in a name") << QStringLiteral("..Profiler..") << QStringLiteral("..Profiler...html");
+        QTest::newRow("up and out") << QStringLiteral("../../ude") << QString();
+        QTest::newRow("up inside a name") << QStringLiteral("Design og funktioner/../../ude") << QString();
+        QTest::newRow("up and back in") << QStringLiteral("../tekstfiler/Profiler") << QString();
+        QTest::newRow("absolute") << QStringLiteral("/etc/hostname") << QString();
+        QTest::newRow("link out of the folder") << QStringLiteral("link") << QString();
+        QTest::newRow("link inside the folder") << QStringLiteral("indre") << QStringLiteral("indre.html");
+    }
+
+    // A data line is as easy to change as a page: its name never opens a file elsewhere.
+    void pageNamesStayInsideThePageFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, page);
+        tree->createFile(QStringLiteral("tekstfiler/Profiler.html"), "<p>inde</p>");
+        tree->createFile(QStringLiteral("ude.html"), "<p>ude</p>");
+        QVERIFY(QFile::link(tree->path(QStringLiteral("ude.html")), tree->path(QStringLiteral("tekstfiler/link.html"))));
+        QVERIFY(QFile::link(QStringLiteral("Profiler.html"), tree->path(QStringLiteral("tekstfiler/indre.html"))));
+        tree->createFile(QStringLiteral("struktur.txt"), crlf({"Side"}));
+        tree->createFile(QStringLiteral("data.txt"), crlf({QStringLiteral("0") + name}));
+        QVERIFY(s->HentStruktur());
+        const QTreeWidgetItem *n = s->nodes().value(0);
+        QCOMPARE(TStruktur::pageName(n), name);
+        QCOMPARE(s->pagePath(n), page.isEmpty() ? QString() : tree->path(QStringLiteral("tekstfiler/")) + page);
+    }
+
     void levelJumpStopsAfterTheNodesBefore()
     {
         tree->createFile(QStringLiteral("struktur.txt"), crlf({"Første", "\t\tFor dybt", "Aldrig læst"}));
