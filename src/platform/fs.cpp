@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <climits>
@@ -463,6 +462,8 @@ bool Folder::id(FileId &out) const
 
 namespace {
 
+bool removeEntry(int dfd, const QByteArray &nm, const QString &sub, QString &firstError, bool reportFirst);
+
 // Bottom-up under an open folder; a link or a mount point's content is never followed.
 bool removeBelow(int dfd, QString &firstError, const QString &path)
 {
@@ -482,24 +483,29 @@ bool removeBelow(int dfd, QString &firstError, const QString &path)
     }
     const int fd = ::dirfd(d);
     for (const QByteArray &nm : names) {
-        const QString sub = joined(path, QFile::decodeName(nm));
-        if (::unlinkat(fd, nm.constData(), 0) == 0)
-            continue;
-        if (errno == EISDIR || errno == EPERM) {
-            const int subfd = ::openat(fd, nm.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (subfd >= 0) {
-                if (!removeBelow(subfd, firstError, sub))
-                    ok = false;
-                if (::unlinkat(fd, nm.constData(), AT_REMOVEDIR) == 0)
-                    continue;
-            }
-        }
-        if (ok)
-            firstError = Status::fromErrno(errno, sub).reason();
-        ok = false;
+        if (!removeEntry(fd, nm, joined(path, QFile::decodeName(nm)), firstError, ok))
+            ok = false;
     }
     ::closedir(d);
     return ok;
+}
+
+bool removeEntry(int dfd, const QByteArray &nm, const QString &sub, QString &firstError, bool reportFirst)
+{
+    if (::unlinkat(dfd, nm.constData(), 0) == 0)
+        return true;
+    bool below = true;
+    if (errno == EISDIR || errno == EPERM) {
+        const int subfd = ::openat(dfd, nm.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (subfd >= 0) {
+            below = removeBelow(subfd, firstError, sub);
+            if (::unlinkat(dfd, nm.constData(), AT_REMOVEDIR) == 0)
+                return below;
+        }
+    }
+    if (reportFirst && below)
+        firstError = Status::fromErrno(errno, sub).reason();
+    return false;
 }
 
 } // namespace
@@ -526,63 +532,12 @@ Status removePath(const QString &path)
     return {};
 }
 
-QString homeTrash()
+Status removeAt(int dirFd, const QByteArray &name, const QString &path)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-}
-
-Status moveToTrash(const QString &path)
-{
-    // without a data home Qt 6.4 puts the file in ./files under the working folder
-    if (Status s = forceDirectories(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)); !s)
-        return s;
-    if (!pathExists(path))
-        return Status::fromErrno(ENOENT, path);
-    // and when it cannot make the home trash (a file in its place, no rights)
-    // it uses ./files too: the trash must be a folder before Qt gets the file
-    const QString trash = homeTrash();
-    if (!directoryExists(trash)) {
-        const int err = ::mkdir(enc(trash).constData(), 0700) == 0 ? 0 : errno == EEXIST ? ENOTDIR : errno;
-        if (!directoryExists(trash))
-            return Status::failure(path + QStringLiteral(": kunne ikke lægges i papirkurven (")
-                                   + Status::fromErrno(err ? err : ENOTDIR, trash).reason() + QStringLiteral(")"));
-    }
-    QFile f(path);
-    if (!f.moveToTrash())
-        return Status::failure(path + QStringLiteral(": kunne ikke lægges i papirkurven (") + f.errorString()
-                               + QStringLiteral(")"));
+    QString firstError;
+    if (!removeEntry(dirFd, name, path, firstError, true))
+        return Status::failure(firstError);
     return {};
-}
-
-int trashCount()
-{
-    std::vector<DirEntry> e;
-    if (!listDir(homeTrash() + QStringLiteral("/files"), e))
-        return 0;
-    return int(e.size());
-}
-
-Status emptyTrash()
-{
-    const QString trash = homeTrash();
-    Status first;
-    for (const QString &sub : {QStringLiteral("/files"), QStringLiteral("/info")}) {
-        std::vector<DirEntry> e;
-        if (!listDir(trash + sub, e))
-            continue;
-        for (const DirEntry &x : e) {
-            Status s = x.nameLossy ? Status::failure(joined(trash + sub, x.name) + QStringLiteral(": navnet kan ikke læses"))
-                                   : removePath(joined(trash + sub, x.name));
-            if (!s && first.ok())
-                first = s;
-        }
-    }
-    const QString sizes = trash + QStringLiteral("/directorysizes");
-    if (pathExists(sizes)) {
-        if (Status s = removePath(sizes); !s && first.ok())
-            first = s;
-    }
-    return first;
 }
 
 } // namespace platform

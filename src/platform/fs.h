@@ -1,6 +1,7 @@
 #pragma once
 
 #include "status.h"
+#include "trash.h"
 
 #include <QString>
 
@@ -114,15 +115,8 @@ private:
 // is removed itself; what it points to is never touched.
 Status removePath(const QString &path);
 
-// Moves a file or folder into the freedesktop.org trash, the data home's
-// own trash unless the file lives on a volume that has one.
-Status moveToTrash(const QString &path);
-
-// The home trash: $XDG_DATA_HOME/Trash.
-QString homeTrash();
-// Number of items in the home trash.
-int trashCount();
-// Deletes everything in the home trash for good.
-Status emptyTrash();
+// Deletes the entry `name` of the open folder `dirFd` as removePath does;
+// `path` names it in the reason.
+Status removeAt(int dirFd, const QByteArray &name, const QString &path);
 
 } // namespace platform
