@@ -70,8 +70,9 @@ TEST(Trash, MissingFileOrUnusableHomeTrashFailsAndLeavesTheFile)
     EXPECT_FALSE(missing.ok());
     // a file where the home trash should be
     QDir().mkpath(QFileInfo(homeTrash()).path());
-    if (pathExists(homeTrash()))
+    if (pathExists(homeTrash())) {
         ASSERT_TRUE(removePath(homeTrash()).ok());
+    }
     QFile blocker(homeTrash());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
