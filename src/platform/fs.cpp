@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-QByteArray enc(const QString &path) { return QFile::encodeName(path); }
+QByteArray enc(const QString &path) { return encodePath(path); }
 
 std::int64_t ns(const struct timespec &ts) { return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec; }
 
@@ -61,13 +61,13 @@ Status copyLink(const QByteArray &src, const QByteArray &dst, const struct stat 
     const QByteArray tmp = partialPath(dst);
     ::unlink(tmp.constData());
     if (::symlink(target.data(), tmp.constData()) != 0)
-        return Status::fromErrno(errno, QFile::decodeName(dst));
+        return Status::fromErrno(errno, decodePath(dst));
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::utimensat(AT_FDCWD, tmp.constData(), times, AT_SYMLINK_NOFOLLOW);
     if (::rename(tmp.constData(), dst.constData()) != 0) {
         const int err = errno;
         ::unlink(tmp.constData());
-        return Status::fromErrno(err, QFile::decodeName(dst));
+        return Status::fromErrno(err, decodePath(dst));
     }
     return {};
 }
@@ -140,8 +140,7 @@ Status listDir(const QString &dir, std::vector<DirEntry> &entries)
             continue;
         DirEntry entry;
         const QByteArray raw(nm);
-        entry.name = QFile::decodeName(raw);
-        entry.nameLossy = QFile::encodeName(entry.name) != raw;
+        entry.name = decodePath(raw);
         struct stat st;
         if (::fstatat(dfd, nm, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.kind = kindOf(st.st_mode);
@@ -342,9 +341,7 @@ Status copyTree(const QString &src, const QString &dst)
         const QString from = joined(src, e.name);
         const QString to = joined(dst, e.name);
         Status s;
-        if (e.nameLossy)
-            s = Status::failure(from + QStringLiteral(": navnet kan ikke læses"));
-        else if (e.kind == EntryKind::Dir)
+        if (e.kind == EntryKind::Dir)
             s = copyTree(from, to);
         else if (e.kind == EntryKind::File || e.kind == EntryKind::Symlink)
             s = copyFile(from, to);
@@ -483,7 +480,7 @@ bool removeBelow(int dfd, QString &firstError, const QString &path)
     }
     const int fd = ::dirfd(d);
     for (const QByteArray &nm : names) {
-        if (!removeEntry(fd, nm, joined(path, QFile::decodeName(nm)), firstError, ok))
+        if (!removeEntry(fd, nm, joined(path, decodePath(nm)), firstError, ok))
             ok = false;
     }
     ::closedir(d);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filenames.h"
 #include "status.h"
 #include "trash.h"
 
@@ -19,9 +20,6 @@ struct DirEntry {
     EntryKind kind = EntryKind::Other;
     std::int64_t size = 0;    // a folder reports 0; a link its own size
     std::int64_t mtimeNs = 0; // nanoseconds since the epoch
-    // The name's bytes are not valid in the file-name encoding, so a path
-    // built from `name` would not reach the entry.
-    bool nameLossy = false;
 };
 
 // Every entry of a folder, dot-files included; "." and ".." never appear.

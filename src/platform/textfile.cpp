@@ -1,6 +1,7 @@
 #include "textfile.h"
 
-#include <QFile>
+#include "filenames.h"
+
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
@@ -151,7 +152,7 @@ int createTemporary(const QByteArray &target, QByteArray &tmp)
 
 Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode)
 {
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = encodePath(path);
     if (mode == WriteMode::InPlace) {
         const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
@@ -201,7 +202,7 @@ Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode)
 Status readLines(const QString &path, QStringList &lines)
 {
     // Non-blocking open: a FIFO under a text file's name must not hang the program.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(encodePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return Status::fromErrno(errno, path);
     struct stat st;

@@ -4,9 +4,9 @@
 #include "trash.h"
 
 #include "drives.h"
+#include "filenames.h"
 #include "fs.h"
 
-#include <QFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -84,12 +84,12 @@ std::vector<Trash> allTrashes()
         out.push_back({std::move(path), std::move(fd)});
     };
     const QString home = homeTrash();
-    add(home, openTrashDir(AT_FDCWD, QFile::encodeName(home).constData(), false));
+    add(home, openTrashDir(AT_FDCWD, encodePath(home).constData(), false));
 
     const QByteArray uid = QByteArray::number(qulonglong(::geteuid()));
     const QByteArray own = ".Trash-" + uid;
     for (const Drive &d : mountedDrives()) {
-        Fd top(::open(QFile::encodeName(d.mountPoint).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Fd top(::open(encodePath(d.mountPoint).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (top.fd < 0)
             continue;
         const QString base = d.mountPoint.endsWith(u'/') ? d.mountPoint : d.mountPoint + u'/';
@@ -134,7 +134,7 @@ QString homeTrash()
 
 Status moveToTrash(const QString &path)
 {
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = encodePath(path);
     struct stat st;
     if (::lstat(p.constData(), &st) != 0)
         return Status::fromErrno(errno, path);
@@ -181,7 +181,7 @@ Status emptyTrash()
                 continue;
             const QString base = t.path + u'/' + QLatin1String(sub) + u'/';
             for (const QByteArray &name : namesIn(dir.fd))
-                note(removeAt(dir.fd, name, base + QFile::decodeName(name)));
+                note(removeAt(dir.fd, name, base + decodePath(name)));
         }
         struct stat st;
         if (::fstatat(t.fd.fd, "directorysizes", &st, AT_SYMLINK_NOFOLLOW) == 0)

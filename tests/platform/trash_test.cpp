@@ -45,6 +45,7 @@ struct VolumeSourceReset {
 TEST(Trash, InfoPathIsEscapedAndDecodesBack)
 {
     testing_support::Tree tree;
+    ASSERT_TRUE(emptyTrash().ok());
     const QString names[] = {QStringLiteral("50% rabat.txt"), QStringLiteral("to  ord.txt"),
                              QStringLiteral("linje\nskift.txt"), QStringLiteral("%41 æøå #?&=.txt")};
     for (const QString &name : names) {
