@@ -150,7 +150,7 @@ void TMakeStrukturer::hentUndermapper(const QString &M)
     // folders are never shown.
     QStringList names;
     for (const platform::DirEntry &e : entries)
-        if (e.kind == platform::EntryKind::Dir && !e.nameLossy && !e.name.startsWith(u'.'))
+        if (e.kind == platform::EntryKind::Dir && !platform::holdsRawBytes(e.name) && !e.name.startsWith(u'.'))
             names.append(e.name);
     // the directory order of Linux file systems means nothing to a user
     QCollator collator{QLocale()};

@@ -1,5 +1,7 @@
 #include "drives.h"
 
+#include "filenames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +38,7 @@ bool readRemovableFlag(const QByteArray &device)
 {
     if (!device.startsWith("/dev/"))
         return false;
-    const QString dev = QFileInfo(QFile::decodeName(device)).canonicalFilePath();
+    const QString dev = QFileInfo(decodePath(device)).canonicalFilePath();
     if (dev.isEmpty())
         return false;
     QString sys = QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(dev).fileName()).canonicalFilePath();

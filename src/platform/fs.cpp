@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <climits>
@@ -15,7 +14,7 @@ namespace platform {
 
 namespace {
 
-QByteArray enc(const QString &path) { return QFile::encodeName(path); }
+QByteArray enc(const QString &path) { return encodePath(path); }
 
 std::int64_t ns(const struct timespec &ts) { return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec; }
 
@@ -62,13 +61,13 @@ Status copyLink(const QByteArray &src, const QByteArray &dst, const struct stat 
     const QByteArray tmp = partialPath(dst);
     ::unlink(tmp.constData());
     if (::symlink(target.data(), tmp.constData()) != 0)
-        return Status::fromErrno(errno, QFile::decodeName(dst));
+        return Status::fromErrno(errno, decodePath(dst));
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::utimensat(AT_FDCWD, tmp.constData(), times, AT_SYMLINK_NOFOLLOW);
     if (::rename(tmp.constData(), dst.constData()) != 0) {
         const int err = errno;
         ::unlink(tmp.constData());
-        return Status::fromErrno(err, QFile::decodeName(dst));
+        return Status::fromErrno(err, decodePath(dst));
     }
     return {};
 }
@@ -141,8 +140,7 @@ Status listDir(const QString &dir, std::vector<DirEntry> &entries)
             continue;
         DirEntry entry;
         const QByteArray raw(nm);
-        entry.name = QFile::decodeName(raw);
-        entry.nameLossy = QFile::encodeName(entry.name) != raw;
+        entry.name = decodePath(raw);
         struct stat st;
         if (::fstatat(dfd, nm, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.kind = kindOf(st.st_mode);
@@ -343,9 +341,7 @@ Status copyTree(const QString &src, const QString &dst)
         const QString from = joined(src, e.name);
         const QString to = joined(dst, e.name);
         Status s;
-        if (e.nameLossy)
-            s = Status::failure(from + QStringLiteral(": navnet kan ikke læses"));
-        else if (e.kind == EntryKind::Dir)
+        if (e.kind == EntryKind::Dir)
             s = copyTree(from, to);
         else if (e.kind == EntryKind::File || e.kind == EntryKind::Symlink)
             s = copyFile(from, to);
@@ -463,6 +459,8 @@ bool Folder::id(FileId &out) const
 
 namespace {
 
+bool removeEntry(int dfd, const QByteArray &nm, const QString &sub, QString &firstError, bool reportFirst);
+
 // Bottom-up under an open folder; a link or a mount point's content is never followed.
 bool removeBelow(int dfd, QString &firstError, const QString &path)
 {
@@ -482,24 +480,29 @@ bool removeBelow(int dfd, QString &firstError, const QString &path)
     }
     const int fd = ::dirfd(d);
     for (const QByteArray &nm : names) {
-        const QString sub = joined(path, QFile::decodeName(nm));
-        if (::unlinkat(fd, nm.constData(), 0) == 0)
-            continue;
-        if (errno == EISDIR || errno == EPERM) {
-            const int subfd = ::openat(fd, nm.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (subfd >= 0) {
-                if (!removeBelow(subfd, firstError, sub))
-                    ok = false;
-                if (::unlinkat(fd, nm.constData(), AT_REMOVEDIR) == 0)
-                    continue;
-            }
-        }
-        if (ok)
-            firstError = Status::fromErrno(errno, sub).reason();
-        ok = false;
+        if (!removeEntry(fd, nm, joined(path, decodePath(nm)), firstError, ok))
+            ok = false;
     }
     ::closedir(d);
     return ok;
+}
+
+bool removeEntry(int dfd, const QByteArray &nm, const QString &sub, QString &firstError, bool reportFirst)
+{
+    if (::unlinkat(dfd, nm.constData(), 0) == 0)
+        return true;
+    bool below = true;
+    if (errno == EISDIR || errno == EPERM) {
+        const int subfd = ::openat(dfd, nm.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (subfd >= 0) {
+            below = removeBelow(subfd, firstError, sub);
+            if (::unlinkat(dfd, nm.constData(), AT_REMOVEDIR) == 0)
+                return below;
+        }
+    }
+    if (reportFirst && below)
+        firstError = Status::fromErrno(errno, sub).reason();
+    return false;
 }
 
 } // namespace
@@ -526,63 +529,12 @@ Status removePath(const QString &path)
     return {};
 }
 
-QString homeTrash()
+Status removeAt(int dirFd, const QByteArray &name, const QString &path)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-}
-
-Status moveToTrash(const QString &path)
-{
-    // without a data home Qt 6.4 puts the file in ./files under the working folder
-    if (Status s = forceDirectories(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)); !s)
-        return s;
-    if (!pathExists(path))
-        return Status::fromErrno(ENOENT, path);
-    // and when it cannot make the home trash (a file in its place, no rights)
-    // it uses ./files too: the trash must be a folder before Qt gets the file
-    const QString trash = homeTrash();
-    if (!directoryExists(trash)) {
-        const int err = ::mkdir(enc(trash).constData(), 0700) == 0 ? 0 : errno == EEXIST ? ENOTDIR : errno;
-        if (!directoryExists(trash))
-            return Status::failure(path + QStringLiteral(": kunne ikke lægges i papirkurven (")
-                                   + Status::fromErrno(err ? err : ENOTDIR, trash).reason() + QStringLiteral(")"));
-    }
-    QFile f(path);
-    if (!f.moveToTrash())
-        return Status::failure(path + QStringLiteral(": kunne ikke lægges i papirkurven (") + f.errorString()
-                               + QStringLiteral(")"));
+    QString firstError;
+    if (!removeEntry(dirFd, name, path, firstError, true))
+        return Status::failure(firstError);
     return {};
-}
-
-int trashCount()
-{
-    std::vector<DirEntry> e;
-    if (!listDir(homeTrash() + QStringLiteral("/files"), e))
-        return 0;
-    return int(e.size());
-}
-
-Status emptyTrash()
-{
-    const QString trash = homeTrash();
-    Status first;
-    for (const QString &sub : {QStringLiteral("/files"), QStringLiteral("/info")}) {
-        std::vector<DirEntry> e;
-        if (!listDir(trash + sub, e))
-            continue;
-        for (const DirEntry &x : e) {
-            Status s = x.nameLossy ? Status::failure(joined(trash + sub, x.name) + QStringLiteral(": navnet kan ikke læses"))
-                                   : removePath(joined(trash + sub, x.name));
-            if (!s && first.ok())
-                first = s;
-        }
-    }
-    const QString sizes = trash + QStringLiteral("/directorysizes");
-    if (pathExists(sizes)) {
-        if (Status s = removePath(sizes); !s && first.ok())
-            first = s;
-    }
-    return first;
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "filenames.h"
 #include "status.h"
+#include "trash.h"
 
 #include <QString>
 
@@ -18,9 +20,6 @@ struct DirEntry {
     EntryKind kind = EntryKind::Other;
     std::int64_t size = 0;    // a folder reports 0; a link its own size
     std::int64_t mtimeNs = 0; // nanoseconds since the epoch
-    // The name's bytes are not valid in the file-name encoding, so a path
-    // built from `name` would not reach the entry.
-    bool nameLossy = false;
 };
 
 // Every entry of a folder, dot-files included; "." and ".." never appear.
@@ -114,15 +113,8 @@ private:
 // is removed itself; what it points to is never touched.
 Status removePath(const QString &path);
 
-// Moves a file or folder into the freedesktop.org trash, the data home's
-// own trash unless the file lives on a volume that has one.
-Status moveToTrash(const QString &path);
-
-// The home trash: $XDG_DATA_HOME/Trash.
-QString homeTrash();
-// Number of items in the home trash.
-int trashCount();
-// Deletes everything in the home trash for good.
-Status emptyTrash();
+// Deletes the entry `name` of the open folder `dirFd` as removePath does;
+// `path` names it in the reason.
+Status removeAt(int dirFd, const QByteArray &name, const QString &path);
 
 } // namespace platform

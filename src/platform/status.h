@@ -4,12 +4,16 @@
 
 namespace platform {
 
+// The reason for an errno: Danish for the errors a user meets with files,
+// the system's own text for the rest.
+QString errnoText(int err);
+
 // Outcome of an operating-system call: empty reason means success.
 class Status {
 public:
     Status() = default;
     static Status failure(const QString &reason) { Status s; s.m_reason = reason.isEmpty() ? QStringLiteral("ukendt fejl") : reason; return s; }
-    // reason from errno, prefixed with the path it concerns
+    // reason from errno (errnoText), prefixed with the path it concerns
     static Status fromErrno(int err, const QString &path = QString());
 
     bool ok() const { return m_reason.isEmpty(); }

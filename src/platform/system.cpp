@@ -1,11 +1,11 @@
 #include "system.h"
 
 #include "fs.h"
+#include "textfile.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <pwd.h>
@@ -54,14 +54,10 @@ Status writeMissingResources(const QString &resourceRoot, const QString &target)
             QFile in(from);
             // whole or not at all: a file cut short (a full disk) would count as
             // present and never be written again
-            QSaveFile out(to);
-            if (!in.open(QIODevice::ReadOnly)) {
+            if (!in.open(QIODevice::ReadOnly))
                 s = Status::failure(from + QStringLiteral(": ") + in.errorString());
-            } else {
-                const QByteArray data = in.readAll();
-                if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-                    s = Status::failure(to + QStringLiteral(": ") + out.errorString());
-            }
+            else
+                s = writeFile(to, in.readAll());
         }
         if (!s && first.ok())
             first = s;

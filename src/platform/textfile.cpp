@@ -1,10 +1,13 @@
 #include "textfile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "filenames.h"
+
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,10 +109,100 @@ QByteArray encodeLines(const QStringList &lines)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+namespace {
+
+Status writeAll(int fd, const QByteArray &bytes, const QString &path)
+{
+    for (qsizetype off = 0; off < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + off, std::size_t(bytes.size() - off));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Status::fromErrno(errno, path);
+        off += n;
+    }
+    return {};
+}
+
+Status closeChecked(int fd, const QString &path)
+{
+    if (::close(fd) != 0 && errno != EINTR)
+        return Status::fromErrno(errno, path);
+    return {};
+}
+
+// Beside the target, so the rename stays on one file system; a random name
+// made with O_EXCL, so no other file is ever opened.
+int createTemporary(const QByteArray &target, QByteArray &tmp)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = target.left(slash + 1);
+    const QByteArray base = target.mid(slash + 1).left(200);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = dir + '.' + base + ".tvillo-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        // 0666 less the umask, as a new file written in place would get
+        const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode)
+{
+    QByteArray target = encodePath(path);
+    if (mode == WriteMode::InPlace) {
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Status::fromErrno(errno, path);
+        Status s = writeAll(fd, bytes, path);
+        Status c = closeChecked(fd, path);
+        return s ? c : s;
+    }
+    // a link is written through, as a text editor does: the link stays a link
+    struct stat st;
+    bool existed = ::lstat(target.constData(), &st) == 0;
+    if (existed && S_ISLNK(st.st_mode)) {
+        char *real = ::realpath(target.constData(), nullptr);
+        if (real) {
+            target = real;
+            ::free(real);
+        }
+        existed = ::stat(target.constData(), &st) == 0;
+    }
+    QByteArray tmp;
+    const int fd = createTemporary(target, tmp);
+    if (fd < 0)
+        return Status::fromErrno(errno, path);
+    auto fail = [&](Status s) {
+        ::unlink(tmp.constData());
+        return s;
+    };
+    if (Status s = writeAll(fd, bytes, path); !s) {
+        ::close(fd);
+        return fail(s);
+    }
+    // the file keeps its permission bits; a file system without them (FAT) is no failure
+    if (existed && S_ISREG(st.st_mode))
+        (void)::fchmod(fd, st.st_mode & 07777);
+    if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        const int err = errno;
+        ::close(fd);
+        return fail(Status::fromErrno(err, path));
+    }
+    if (Status c = closeChecked(fd, path); !c)
+        return fail(c);
+    if (::rename(tmp.constData(), target.constData()) != 0)
+        return fail(Status::fromErrno(errno, path));
+    return {};
+}
+
 Status readLines(const QString &path, QStringList &lines)
 {
     // Non-blocking open: a FIFO under a text file's name must not hang the program.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(encodePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return Status::fromErrno(errno, path);
     struct stat st;
@@ -124,17 +217,30 @@ Status readLines(const QString &path, QStringList &lines)
         return Status::failure(path + (S_ISREG(st.st_mode) ? QStringLiteral(": filen er for stor til at være en tekstfil")
                                                           : QStringLiteral(": ikke en almindelig fil")));
     }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Status::failure(path + QStringLiteral(": ") + f.errorString());
-    }
     // at most the limit, even when the file grows meanwhile
-    QByteArray bytes = f.read(qint64(st.st_size) + 1);
-    if (bytes.size() > st.st_size && f.error() == QFileDevice::NoError)
-        bytes += f.read(kMaxTextFileSize + 1 - bytes.size());
-    if (f.error() != QFileDevice::NoError)
-        return Status::failure(path + QStringLiteral(": ") + f.errorString());
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > kMaxTextFileSize)
+                break;
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, kMaxTextFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return Status::fromErrno(err, path);
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
     if (bytes.size() > kMaxTextFileSize)
         return Status::failure(path + QStringLiteral(": filen er for stor til at være en tekstfil"));
     lines = splitLines(decodeText(bytes));
@@ -143,21 +249,7 @@ Status readLines(const QString &path, QStringList &lines)
 
 Status writeLines(const QString &path, const QStringList &lines, WriteMode mode)
 {
-    const QByteArray bytes = encodeLines(lines);
-    if (mode == WriteMode::InPlace) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return Status::failure(path + QStringLiteral(": ") + f.errorString());
-        if (f.write(bytes) != bytes.size() || !f.flush())
-            return Status::failure(path + QStringLiteral(": ") + f.errorString());
-        return {};
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return Status::failure(path + QStringLiteral(": ") + f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return Status::failure(path + QStringLiteral(": ") + f.errorString());
-    return {};
+    return writeFile(path, encodeLines(lines), mode);
 }
 
 } // namespace platform

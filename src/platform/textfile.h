@@ -34,5 +34,7 @@ enum class WriteMode {
     InPlace,
 };
 Status writeLines(const QString &path, const QStringList &lines, WriteMode mode = WriteMode::Replace);
+// The same for bytes as they are.
+Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode = WriteMode::Replace);
 
 } // namespace platform

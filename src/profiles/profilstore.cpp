@@ -29,7 +29,8 @@ void collectProfileFiles(const QString &dir, QStringList &files)
         return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
     });
     for (const auto &e : entries) {
-        if (e.nameLossy)
+        // a name that is no text cannot be a profile's name
+        if (platform::holdsRawBytes(e.name))
             continue;
         const QString path = dir + e.name;
         if (e.kind == platform::EntryKind::Dir)

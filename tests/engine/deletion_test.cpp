@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "drives.h"
 #include "fs.h"
 
 #include <QStandardPaths>
@@ -133,4 +134,23 @@ TEST_F(Slet, EmptyingTheTrashAsksFirst)
     EXPECT_TRUE(inTrash().isEmpty());
     EXPECT_TRUE(QDir(trash() + "/info").entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QFile::exists(trash() + "/directorysizes"));
+}
+
+// The backup disk's own trash counts: the bin is empty only when every trash is.
+TEST_F(Slet, TheBinIsEmptyOnlyWhenEveryVolumeTrashIsEmpty)
+{
+    struct Reset {
+        ~Reset() { platform::setVolumeSource({}); }
+    } reset;
+    const QString disk = f->t.createDir("disk");
+    platform::setVolumeSource([disk] { return std::vector<platform::Volume>{{disk, "/dev/sdz1", "exfat", {}, true}}; });
+    const QString old = f->t.createFile(QStringLiteral("disk/.Trash-%1/files/Backup/gammel.txt").arg(::geteuid()), "x");
+    testing_support::Responder answers;
+    answers.answers = {true};
+    EXPECT_EQ(f->funk->EmptyRecycleBin(true, QStringLiteral("C:")), 0);
+    EXPECT_TRUE(answers.messages.isEmpty());
+    EXPECT_EQ(answers.questions, QStringList{QStringLiteral("Skal elementet i papirkurven slettes permanent?")});
+    EXPECT_FALSE(platform::pathExists(old));
+    EXPECT_EQ(f->funk->EmptyRecycleBin(true, QStringLiteral("C:")), 0);
+    EXPECT_EQ(answers.messages, QStringList{QStringLiteral("Papirkurven er tom.")});
 }

@@ -1,7 +1,16 @@
 #include "fixtures.h"
 #include "textfile.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -69,4 +78,67 @@ TEST(TextFile, InPlaceWriteKeepsTheFileAndErrorsNameTheirReason)
     EXPECT_FALSE(missing.ok());
     EXPECT_TRUE(missing.reason().contains(QStringLiteral("nope.txt")));
     EXPECT_FALSE(writeLines(t.path("no/such/dir/x.txt"), {QStringLiteral("x")}).ok());
+}
+
+TEST(Status, DanishReasonsForCommonErrorsAndTheSystemsTextForTheRest)
+{
+    const struct {
+        int err;
+        const char *text;
+    } cases[] = {
+        {ENOSPC, "Ingen plads tilbage på enheden"},
+        {EDQUOT, "Diskkvoten er opbrugt"},
+        {EACCES, "Adgang nægtet"},
+        {EPERM, "Handlingen er ikke tilladt"},
+        {EROFS, "Filsystemet er skrivebeskyttet"},
+        {ENAMETOOLONG, "Navnet er for langt"},
+        {EFBIG, "Filen er for stor"},
+        {ENOENT, "Filen eller mappen findes ikke"},
+        {EISDIR, "Er en mappe"},
+        {EIO, "I/O-fejl (enheden kunne ikke læses eller skrives)"},
+        {EOPNOTSUPP, "Understøttes ikke af filsystemet"},
+        {ENOSYS, "Understøttes ikke af filsystemet"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.err);
+        EXPECT_EQ(errnoText(c.err), QString::fromUtf8(c.text));
+        EXPECT_EQ(Status::fromErrno(c.err, QStringLiteral("/a b")).reason(), QStringLiteral("/a b: ") + QString::fromUtf8(c.text));
+    }
+    // the rest in the system's words, never a blank or "Unknown error"
+    for (int err : {EXDEV, ELOOP, EMFILE}) {
+        EXPECT_EQ(errnoText(err), QString::fromLocal8Bit(std::strerror(err)));
+        EXPECT_FALSE(errnoText(err).contains(QStringLiteral("Unknown")));
+    }
+}
+
+// A full disk while saving read "Unknown error"; the old file must stay whole.
+TEST(TextFile, SavingOntoAFullDiskGivesTheReasonAndKeepsTheOldFile)
+{
+    const Status full = writeLines(QStringLiteral("/dev/full"), {QStringLiteral("x")}, WriteMode::InPlace);
+    EXPECT_EQ(full.reason(), QStringLiteral("/dev/full: Ingen plads tilbage på enheden"));
+
+    testing_support::Tree t;
+    const QString p = t.createFile("indstillinger.txt", "gammel\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0640), 0);
+    const QStringList many(2000, QStringLiteral("en linje"));
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Status s = writeLines(p, many);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(s.reason(), p + QStringLiteral(": Filen er for stor"));
+    EXPECT_EQ(t.read("indstillinger.txt"), QByteArray("gammel\r\n"));
+    EXPECT_EQ(QDir(t.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"indstillinger.txt"});
+
+    // with room again it is replaced whole and keeps its permission bits
+    ASSERT_TRUE(writeLines(p, many).ok());
+    EXPECT_EQ(t.read("indstillinger.txt").size(), 2000 * 10);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(t.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"indstillinger.txt"});
 }

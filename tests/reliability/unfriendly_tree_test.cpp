@@ -183,9 +183,13 @@ TEST(UnfriendlyTree, OddNamesAndLinkLoops)
         EXPECT_EQ(platform::entryKind(e.t.path(QStringLiteral("dst/Data/") + QString::fromLatin1(link))),
                   platform::EntryKind::Symlink) << link;
     EXPECT_EQ(QFile::symLinkTarget(e.t.path("dst/Data/op")), e.t.root() + QStringLiteral("/dst"));
-    // the name no path can reach is reported, not copied under a changed name
-    ASSERT_EQ(e.funk->failures.size(), 1u) << e.failures();
-    EXPECT_TRUE(e.funk->failures[0].reason.contains(QStringLiteral("navnet kan ikke læses")));
-    EXPECT_EQ(QDir(e.t.path("dst/Data")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-              7);
+    // a name that is no UTF-8 is copied under its own bytes
+    EXPECT_TRUE(e.funk->failures.empty()) << e.failures();
+    EXPECT_EQ(::access((enc(e.t.path("dst/Data/")) + "ugyldig-\xff\xfe").constData(), F_OK), 0);
+    std::vector<platform::DirEntry> copied;
+    ASSERT_TRUE(platform::listDir(e.t.path("dst/Data"), copied).ok());
+    EXPECT_EQ(copied.size(), 8u);
+    // the temporary folder's own removal cannot reach such names
+    EXPECT_TRUE(platform::removePath(e.t.path("src")).ok());
+    EXPECT_TRUE(platform::removePath(e.t.path("dst")).ok());
 }

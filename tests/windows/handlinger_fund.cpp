@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace windows_fixture;
 using namespace handlinger_fixture;
 
@@ -450,6 +453,51 @@ private Q_SLOTS:
         QCOMPARE(texts(w->filliste), QStringList{entry});
         QVERIFY(m->profil[0].backupDato.isEmpty());
         QVERIFY(!w->travl());
+    }
+
+    // A file from an old Latin-1 system: shown readably, and backed up,
+    // restored and deleted under its own bytes.
+    void findingsWithNamesThatAreNoTextAreActedOnByTheirBytes()
+    {
+        Twinform *w = openFotos();
+        const QByteArray source = platform::encodePath(p->dokumenter) + "/caf\xe9.txt";
+        const QByteArray copy = platform::encodePath(p->backupmappe) + "/Dokumenter/caf\xe9.txt";
+        {
+            const int fd = ::open(source.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "latin", 5), ssize_t(5));
+            ::close(fd);
+        }
+        const QString cafe = platform::decodePath(source);
+        QVERIFY(w->aBackupKontrol->execute());
+        QCOMPARE(texts(w->filliste), QStringList{cafe});
+        // the readable part as it is, the odd byte as one character a window can draw
+        QVERIFY(cafe.startsWith(p->dokumenter + "/caf") && cafe.endsWith(".txt"));
+        QCOMPARE(cafe.size(), p->dokumenter.size() + 9);
+        QVERIFY(w->aBackupFiler->execute());
+        QCOMPARE(r->messages, QStringList{"Antal filer kopierede: 1 "});
+        QCOMPARE(::access(copy.constData(), F_OK), 0);
+        r->messages.clear();
+
+        QCOMPARE(::unlink(source.constData()), 0);
+        QVERIFY(w->aGendanKontrol->execute());
+        const QString backedUp = platform::decodePath(copy);
+        QCOMPARE(texts(w->filliste), QStringList{backedUp});
+        idle();
+        QTest::mouseClick(w->Button5, Qt::LeftButton);
+        QVERIFY(r->messages.isEmpty());
+        QCOMPARE(::access(source.constData(), F_OK), 0);
+
+        QCOMPARE(::unlink(source.constData()), 0);
+        QVERIFY(w->aGendanKontrol->execute());
+        QCOMPARE(texts(w->filliste), QStringList{backedUp});
+        m->chSlet->setChecked(false);
+        r->answers = {true};
+        idle();
+        QTest::mouseClick(w->Button3, Qt::LeftButton);
+        QCOMPARE(w->infoLabel->text(), QString("Der blev slettet et element til papirkurven."));
+        QVERIFY(::access(copy.constData(), F_OK) != 0);
+        QVERIFY(r->messages.isEmpty());
     }
 
     void deletionCountsWhatWasDeleted_data()

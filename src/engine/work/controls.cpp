@@ -1,11 +1,10 @@
 #include "controls.h"
 
 #include "copying.h"
+#include "filenames.h"
 #include "fs.h"
 #include "listing.h"
 #include "names.h"
-
-#include <QFile>
 
 #include <vector>
 
@@ -19,10 +18,10 @@ using platform::RawEntry;
 
 // Entries are held as raw bytes and open folders, so a walk builds a path
 // only for what it reports.
-QString line(const QString &x, const QByteArray &name) { return x + u'/' + QFile::decodeName(name); }
+QString line(const QString &x, const QByteArray &name) { return x + u'/' + platform::decodePath(name); }
 QString below(const QString &x, const QByteArray &name)
 {
-    return (x.endsWith(u'/') ? x : x + u'/') + QFile::decodeName(name);
+    return (x.endsWith(u'/') ? x : x + u'/') + platform::decodePath(name);
 }
 
 bool isDir(EntryKind k) { return k == EntryKind::Dir; }
@@ -93,7 +92,7 @@ void restoreControl(const QStringList &folders, const QStringList &allFolders, c
         for (const QString &f : allFolders)
             names.append(platform::foldAZ(slutDir(f)));
         for (const RawEntry &e : top) {
-            if (!isDir(e.kind) || !names.contains(platform::foldAZ(QFile::decodeName(e.name))))
+            if (!isDir(e.kind) || !names.contains(platform::foldAZ(platform::decodePath(e.name))))
                 out.append(line(destDir, e.name));
         }
     }

@@ -1,7 +1,5 @@
 #include "copying.h"
 
-#include <QFile>
-
 #include <chrono>
 #include <future>
 #include <vector>
@@ -22,11 +20,6 @@ QString notCopiedReason(const QString &path)
     return path + QStringLiteral(": er hverken en fil, en mappe eller et link og kopieres ikke");
 }
 
-QString unreadableName(const QString &path)
-{
-    return path + QStringLiteral(": navnet kan ikke læses i tegnsættet for filnavne og kopieres ikke");
-}
-
 bool isCopied(platform::EntryKind k) { return k == platform::EntryKind::File || k == platform::EntryKind::Symlink; }
 
 // Counts the files below a folder as done without copying them, so the
@@ -37,7 +30,7 @@ void passOver(const QString &source, Job &job)
     if (!platform::listDir(source, entries))
         return;
     for (const platform::DirEntry &e : entries) {
-        if (e.kind == platform::EntryKind::Dir && !e.nameLossy)
+        if (e.kind == platform::EntryKind::Dir)
             passOver(withSep(source) + e.name, job);
         else if (isCopied(e.kind))
             job.fileDone(withSep(source) + e.name, e.size);
@@ -90,7 +83,7 @@ PathSet::PathSet(const QStringList &paths)
 
 QByteArray PathSet::key(const QString &path)
 {
-    QByteArray k = QFile::encodeName(path);
+    QByteArray k = platform::encodePath(path);
     platform::foldAZ(k);
     return k;
 }
@@ -165,9 +158,6 @@ void countFolder(const QString &dir, std::int64_t &bytes, std::int32_t &files, O
             f.entries(here);
             for (const platform::RawEntry &e : here) {
                 if (e.kind == platform::EntryKind::Dir) {
-                    // a name that no path can reach is not copied either
-                    if (QFile::encodeName(QFile::decodeName(e.name)) != e.name)
-                        continue;
                     if (observer)
                         observer->folderCounted();
                     folder(platform::Folder(f, e.name));
@@ -197,12 +187,6 @@ void copyFolder(const QString &source, const QString &target, Job &job)
     for (const platform::DirEntry &e : entries) {
         const QString src = from + e.name;
         const QString dst = to + e.name;
-        if (e.nameLossy) {
-            job.fail(src, unreadableName(src));
-            if (isCopied(e.kind))
-                job.fileDone(dst, e.size);
-            continue;
-        }
         switch (e.kind) {
         case platform::EntryKind::File:
         case platform::EntryKind::Symlink:
@@ -281,9 +265,7 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
     const qsizetype keyLength = k.size();
     for (const platform::RawEntry &e : entries) {
         if (e.kind == platform::EntryKind::Dir) {
-            const QString name = QFile::decodeName(e.name);
-            if (QFile::encodeName(name) != e.name)
-                continue; // no path reaches it
+            const QString name = platform::decodePath(e.name);
             platform::createDir(to + name);
             QByteArray subKey = (sourceKey.endsWith('/') ? sourceKey : sourceKey + '/') + e.name;
             platform::foldAZ(subKey);
@@ -295,7 +277,7 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
         platform::foldAZ(k);
         if (!listed.containsKey(k))
             continue;
-        const QString name = QFile::decodeName(e.name);
+        const QString name = platform::decodePath(e.name);
         const QString p = source + kSep + name;
         std::int64_t mtime = 0;
         std::int64_t size = 0;
@@ -315,9 +297,7 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
                 && platform::toMs(mtime) > platform::toMs(targetMtime);
         if (!copy)
             continue;
-        if (QFile::encodeName(name) != e.name)
-            job.fail(p, unreadableName(p));
-        else if (e.kind == platform::EntryKind::Other)
+        if (e.kind == platform::EntryKind::Other)
             job.fail(p, notCopiedReason(p));
         else
             job.copyFile(p, to + name);
