@@ -207,8 +207,10 @@ public:
     QString udfoldMappestruktur(const QString &aDirectory, bool opfrisk);
     // Copies every file of each folder into destDir under the folder's last
     // name part. 0 when it ran to its end (what failed is in `failures`);
-    // -1 when destDir could not be made, or after an error it has reported.
-    int Backup(const QStringList &aList, const QString &destDir);
+    // -1 when destDir could not be made, when it overlaps a folder, or after
+    // an error it has reported. `intoUsersTree`: destDir is the user's own
+    // tree (a whole-folder restore), where a link is never replaced.
+    int Backup(const QStringList &aList, const QString &destDir, bool intoUsersTree = false);
     // Copies the listed files that are missing from the backup (aktionsNummer 0)
     // or newer than their copy (any other value). aSize: bytes of the listed
     // files that exist. Result: the number of files copied.

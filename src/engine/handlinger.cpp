@@ -92,12 +92,13 @@ bool THandlinger::kopierMedProgress(const QString &source, const QString &dest)
     return ok;
 }
 
-int THandlinger::Backup(const QStringList &aList, const QString &destDir)
+int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool intoUsersTree)
 {
     failures.clear();
     ProgressObserver o(*this, ProgressObserver::PerFile::Percent);
     work::Job job;
     job.observer = &o;
+    job.usersTree = intoUsersTree;
     bool ok = false;
     try {
         ProgressFrame frame(*this);

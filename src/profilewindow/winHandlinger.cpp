@@ -166,7 +166,7 @@ void Twinform::udfoerGendan()
             const QString kopi = destDir + QDir::separator() + navn;
             if (!platform::directoryExists(kopi))
                 continue;
-            funk->Backup({kopi}, THandlinger::getPreDir(mappe));
+            funk->Backup({kopi}, THandlinger::getPreDir(mappe), true);
             failures.insert(failures.end(), funk->failures.begin(), funk->failures.end());
         }
         if (n == 0) {

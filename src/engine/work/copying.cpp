@@ -1,6 +1,8 @@
 #include "copying.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <future>
@@ -63,6 +65,92 @@ bool makeFolder(const QString &path, Job &job)
         return false;
     }
     return true;
+}
+
+QString linkInTheWay(const QString &link)
+{
+    return link + QStringLiteral(": er et link til et andet sted, og der skrives ikke gennem det");
+}
+
+// Makes `dst` a real folder to write into, never going through a link: in our
+// own backup a link in the way is replaced by the folder; in the user's tree
+// it is reported and left as it is. False when nothing may go below it.
+bool folderToWrite(const QString &dst, Job &job)
+{
+    switch (platform::entryKind(dst)) {
+    case platform::EntryKind::Dir:
+        if (!job.usersTree)
+            platform::letOwnerWrite(dst);
+        return true;
+    case platform::EntryKind::Symlink:
+        if (job.usersTree) {
+            job.fail(dst, linkInTheWay(dst));
+            return false;
+        }
+        if (platform::Status s = platform::removePath(dst); !s) {
+            job.fail(dst, s.reason());
+            return false;
+        }
+        return makeFolder(dst, job);
+    default:
+        return makeFolder(dst, job);
+    }
+}
+
+// The folder's bits and times, once its content is written.
+void finishFolder(const QString &source, const QString &target, Job &job)
+{
+    if (platform::Status s = platform::copyFolderAttributes(source, target); !s)
+        job.fail(source, s.reason());
+}
+
+// `path` with links and dots resolved; a last part that is not there yet is kept.
+QString resolved(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (const QString c = fi.canonicalFilePath(); !c.isEmpty())
+        return c;
+    const QString parent = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : withSep(parent) + fi.fileName();
+}
+
+// `inner` is `outer` or lies below it.
+bool within(const QString &inner, const QString &outer) { return inner == outer || inner.startsWith(withSep(outer)); }
+
+QString destinationInSource(const QString &dest, const QString &source)
+{
+    return QStringLiteral("Destinationen %1 ligger i mappen %2, som skal kopieres. "
+                          "Vælg en destination uden for mappen; der er ikke kopieret noget.").arg(dest, source);
+}
+
+QString sourceInDestination(const QString &source, const QString &dest)
+{
+    return QStringLiteral("Mappen %1, som skal kopieres, ligger i destinationen %2. "
+                          "Vælg en destination uden for mappen; der er ikke kopieret noget.").arg(source, dest);
+}
+
+// A copy whose source and destination overlap would copy into itself without
+// end, or over what it reads: refused before anything is made. In a restore
+// the backup folder may well lie in the user's tree; only the folder the copy
+// goes into must keep clear of its source there.
+bool overlapRefused(const QStringList &folders, const QString &destDir, Job &job)
+{
+    const QString dest = resolved(destDir);
+    for (const QString &f : folders) {
+        if (isRoot(f))
+            continue; // refused on its own
+        const QString source = resolved(f);
+        const QString target = job.usersTree ? resolved(destDir + kSep + slutDir(f)) : dest;
+        if (within(dest, source) || within(target, source)) {
+            job.fail(destDir, destinationInSource(within(dest, source) ? destDir : destDir + kSep + slutDir(f), f));
+            return true;
+        }
+        if (within(source, target)) {
+            job.fail(destDir, sourceInDestination(f, job.usersTree ? destDir + kSep + slutDir(f) : destDir));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -185,10 +273,12 @@ void copyFolder(const QString &source, const QString &target, Job &job)
                     break;
                 }
             }
-            if (makeFolder(dst, job))
+            if (folderToWrite(dst, job)) {
                 copyFolder(src, dst, job);
-            else
+                finishFolder(src, dst, job);
+            } else {
                 passOver(src, job);
+            }
             break;
         }
         default:
@@ -202,6 +292,8 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
 {
     if (folders.isEmpty())
         return true;
+    if (overlapRefused(folders, destDir, job))
+        return false;
     // one level only: a destination on a volume that is not mounted must not
     // grow a folder chain on the disk beneath it
     if (!platform::directoryExists(destDir)) {
@@ -218,11 +310,14 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
             continue;
         }
         const QString t = destDir + kSep + slutDir(f);
-        if (!platform::directoryExists(t) && !makeFolder(t, job)) {
+        // in a restore this is the user's own folder: a link there is theirs to follow
+        const bool ready = job.usersTree && platform::directoryExists(t) ? true : folderToWrite(t, job);
+        if (!ready) {
             passOver(f, job);
             continue;
         }
         copyFolder(f, t, job);
+        finishFolder(f, t, job);
     }
     syncDestination(destDir, job);
     return true;
@@ -231,7 +326,7 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
 namespace {
 
 void copyListedIn(const QString &source, const QByteArray &sourceKey, const QString &target, const PathSet &listed,
-                  Listed mode, Job &job)
+                  Listed mode, std::int64_t resolutionNs, Job &job)
 {
     // kinds from the listings: only the listed files are looked at more closely
     const platform::Folder sourceFolder(source);
@@ -252,10 +347,16 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
             const QString name = QFile::decodeName(e.name);
             if (QFile::encodeName(name) != e.name)
                 continue; // no path reaches it
-            platform::createDir(to + name);
+            const bool made = platform::entryKind(to + name) != platform::EntryKind::Dir;
+            if (!folderToWrite(to + name, job))
+                continue;
             QByteArray subKey = (sourceKey.endsWith('/') ? sourceKey : sourceKey + '/') + e.name;
             platform::foldAZ(subKey);
-            copyListedIn(sub + name, subKey, to + name, listed, mode, job);
+            const int before = job.copied;
+            copyListedIn(sub + name, subKey, to + name, listed, mode, resolutionNs, job);
+            // only where the copy changed something: the walk passes every folder
+            if (made || job.copied != before)
+                finishFolder(sub + name, to + name, job);
             continue;
         }
         k.truncate(keyLength);
@@ -280,7 +381,7 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
             copy = kind == platform::EntryKind::None || kind == platform::EntryKind::Dir;
         else
             copy = kind != platform::EntryKind::None && kind != platform::EntryKind::Dir
-                && platform::toMs(mtime) > platform::toMs(targetMtime);
+                && platform::newerAt(mtime, targetMtime, resolutionNs);
         if (!copy)
             continue;
         if (QFile::encodeName(name) != e.name)
@@ -297,17 +398,19 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
 
 void copyListed(const QString &source, const QString &target, const PathSet &listed, Listed mode, Job &job)
 {
-    copyListedIn(source, PathSet::key(source), target, listed, mode, job);
+    copyListedIn(source, PathSet::key(source), target, listed, mode, platform::mtimeResolutionNs(target), job);
 }
 
 void backupListed(const QStringList &folders, const QStringList &files, const QString &destDir, Listed mode, Job &job)
 {
+    if (overlapRefused(folders, destDir, job))
+        return;
     const PathSet listed(files);
     for (const QString &f : folders) {
         platform::createDir(destDir);
         const QString t = destDir + kSep + slutDir(f);
-        platform::createDir(t);
-        copyListed(f, t, listed, mode, job);
+        if (folderToWrite(t, job))
+            copyListed(f, t, listed, mode, job);
     }
     if (job.copied > 0)
         syncDestination(destDir, job);
@@ -322,6 +425,27 @@ void countListed(const QStringList &files, std::int64_t &bytes, std::int32_t &co
         }
     }
 }
+
+namespace {
+
+// The first folder between the source folder and the entry `parts` names that
+// is a link, below `base`; empty when there is none. The source folder itself
+// is the user's choice and may be one.
+QString linkOnTheWay(const QString &base, const QStringList &parts)
+{
+    QString p = base + parts.value(0);
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        p += kSep + parts[i];
+        const platform::EntryKind k = platform::entryKind(p);
+        if (k == platform::EntryKind::Symlink)
+            return p;
+        if (k == platform::EntryKind::None)
+            break; // the rest is made new
+    }
+    return {};
+}
+
+} // namespace
 
 void restoreEntries(const QStringList &folders, const QStringList &entries, const QString &backupDir, Job &job)
 {
@@ -350,6 +474,12 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
             continue;
         }
         const QString x = preDir(*home) + r;
+        if (const QString link = linkOnTheWay(preDir(*home), parts); !link.isEmpty()) {
+            job.fail(e, QStringLiteral("%1: gendannes ikke, da stien går gennem linket %2").arg(x, link));
+            if (isCopied(kind))
+                job.fileDone(QString(), platform::fileSize(e));
+            continue;
+        }
         const QString parent = x.left(x.lastIndexOf(kSep));
         if (!parent.isEmpty() && !platform::directoryExists(parent)) {
             if (platform::Status s = platform::forceDirectories(parent); !s)

@@ -40,6 +40,9 @@ struct Job {
     // A folder never to copy from: the destination, where it lies inside a source.
     platform::FileId destination;
     bool guardDestination = false;
+    // The target is the user's tree (a restore), not our backup: a link met
+    // there is reported and left, where in the backup it is replaced.
+    bool usersTree = false;
 
     void fail(const QString &path, const QString &reason) { failures.push_back({path, reason}); }
     // One file or link over `dst`, with per-chunk progress; a failure is collected.
