@@ -127,6 +127,7 @@ public:
         fd = ::open(parentOf(dst).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0)
             return {};
+        m_fuseLike = true;
         for (int attempt = 0; attempt < 16; ++attempt) {
             const QByteArray name = temporaryPath(dst);
             fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -141,7 +142,8 @@ public:
     }
 
     // Puts the whole file in the place of `dst`; the descriptor is closed.
-    Status commit(const QByteArray &dst, const QString &dstName)
+    // `times` are the file's, set again after a rename.
+    Status commit(const QByteArray &dst, const QString &dstName, const struct timespec (&times)[2])
     {
         if (m_name.isEmpty()) {
             // where nothing is yet, the unnamed file gets the name itself
@@ -173,6 +175,9 @@ public:
         if (::rename(m_name.constData(), dst.constData()) != 0)
             return Status::fromErrno(errno, dstName);
         m_name.clear();
+        // fusefat gives a renamed file the time of the rename
+        if (m_fuseLike)
+            ::utimensat(AT_FDCWD, dst.constData(), times, AT_SYMLINK_NOFOLLOW);
         return {};
     }
 
@@ -190,6 +195,7 @@ private:
     }
 
     QByteArray m_name; // while a named file of ours lies beside the target
+    bool m_fuseLike = false; // no unnamed files here: FAT, exFAT, FUSE
 };
 
 Status copyLink(const QByteArray &src, const QByteArray &dst, const struct stat &st, const QString &srcName)
@@ -247,15 +253,23 @@ void copyUserAttributes(List list, Get get, Set set)
 }
 
 // Owner (as root), user attributes, permission bits and times of `st` on the
-// open file or folder `out`; what the destination cannot hold is left out.
-Status keepMetadata(int in, int out, const struct stat &st, const QString &dstName)
+// open file or folder `out`, the attributes read from the open `in` or, where
+// that is -1, from `srcPath`; what the destination cannot hold is left out.
+Status keepMetadata(int in, const QByteArray &srcPath, int out, const struct stat &st, const QString &dstName)
 {
     // the owner first: changing it clears the set-id bits
     if (::geteuid() == 0)
         ::fchown(out, st.st_uid, st.st_gid);
-    copyUserAttributes([in](char *l, std::size_t n) { return ::flistxattr(in, l, n); },
-                       [in](const char *nm, void *v, std::size_t n) { return ::fgetxattr(in, nm, v, n); },
-                       [out](const char *nm, const void *v, std::size_t n) { return ::fsetxattr(out, nm, v, n, 0); });
+    const auto set = [out](const char *nm, const void *v, std::size_t n) { return ::fsetxattr(out, nm, v, n, 0); };
+    if (in >= 0)
+        copyUserAttributes([in](char *l, std::size_t n) { return ::flistxattr(in, l, n); },
+                           [in](const char *nm, void *v, std::size_t n) { return ::fgetxattr(in, nm, v, n); }, set);
+    else
+        copyUserAttributes([&srcPath](char *l, std::size_t n) { return ::listxattr(srcPath.constData(), l, n); },
+                           [&srcPath](const char *nm, void *v, std::size_t n) {
+                               return ::getxattr(srcPath.constData(), nm, v, n);
+                           },
+                           set);
     if (::fchmod(out, st.st_mode & 07777) != 0 && !notHeld(errno))
         return Status::fromErrno(errno, dstName);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -384,7 +398,11 @@ Status copySparse(int in, int out, std::int64_t total, const CopyProgress &progr
     }
     struct stat now;
     const std::int64_t size = ::fstat(in, &now) == 0 ? std::int64_t(now.st_size) : total;
-    if (::ftruncate(out, size) != 0)
+    struct stat written;
+    if (size == 0 || (::fstat(out, &written) == 0 && written.st_size >= size))
+        return {};
+    // the hole at the end; fusefat refuses ftruncate, a last zero byte does the same
+    if (::ftruncate(out, size) != 0 && ::pwrite(out, "", 1, size - 1) != 1)
         return Status::fromErrno(errno, dstName);
     return {};
 }
@@ -623,23 +641,23 @@ Status copyFile(const QString &src, const QString &dst, const CopyProgress &prog
         !c)
         return c;
     // the mtime from before the read: a file changed meanwhile then counts as newer next time
-    if (Status m = keepMetadata(in.fd, tmp.fd, st, dst); !m)
+    if (Status m = keepMetadata(in.fd, s, tmp.fd, st, dst); !m)
         return m;
-    return tmp.commit(d, dst);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return tmp.commit(d, dst, times);
 }
 
 Status copyFolderAttributes(const QString &src, const QString &dst)
 {
-    Fd in(::open(enc(src).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (in.fd < 0)
+    // by path: a folder we may not read still has bits and times to give
+    const QByteArray s = enc(src);
+    struct stat st;
+    if (::stat(s.constData(), &st) != 0)
         return Status::fromErrno(errno, src);
     Fd out(::open(enc(dst).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (out.fd < 0)
         return Status::fromErrno(errno, dst);
-    struct stat st;
-    if (::fstat(in.fd, &st) != 0)
-        return Status::fromErrno(errno, src);
-    return keepMetadata(in.fd, out.fd, st, dst);
+    return keepMetadata(-1, s, out.fd, st, dst);
 }
 
 void letOwnerWrite(const QString &dir)
