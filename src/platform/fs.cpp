@@ -76,6 +76,27 @@ QByteArray temporaryPath(const QByteArray &dst)
     return dir + name;
 }
 
+// Marks a temporary file's inode as ours; never copied to another file.
+constexpr const char *kMark = "user.tvillo.part";
+
+QByteArray fixedTemporaryPath(const QByteArray &dst)
+{
+    const qsizetype slash = dst.lastIndexOf('/');
+    const QByteArray base = dst.mid(slash + 1);
+    QByteArray name = '.' + base + kPartialSuffix;
+    if (name.size() > NAME_MAX)
+        name = ".tvillo-" + QCryptographicHash::hash(base, QCryptographicHash::Sha1).toHex() + kPartialSuffix;
+    return dst.left(slash + 1) + name;
+}
+
+// A plain file that carries our mark: what a killed copy left, never a user's.
+bool isOurLeftover(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && ::lgetxattr(path.constData(), kMark, nullptr, 0) >= 0;
+}
+
 // Errors of setting what the destination cannot hold: bits on FAT, an owner
 // on exFAT, times on some FUSE file systems.
 bool notHeld(int err)
@@ -159,6 +180,19 @@ public:
             }
             if (errno != EEXIST)
                 return Status::fromErrno(errno, dstName);
+            // A kill between the link and the rename leaves the name behind. It
+            // is fixed per target and marked as ours, so the next copy of the
+            // target clears it; a file of that name without the mark is the
+            // user's and is left, and a random name taken instead.
+            const QByteArray fixed = fixedTemporaryPath(dst);
+            const bool marked = ::fsetxattr(fd, kMark, "", 0, 0) == 0;
+            if (marked && link(fixed)) {
+                m_name = fixed;
+            } else if (marked && errno == EEXIST && isOurLeftover(fixed)) {
+                ::unlink(fixed.constData());
+                if (link(fixed))
+                    m_name = fixed;
+            }
             for (int attempt = 0; m_name.isEmpty(); ++attempt) {
                 const QByteArray name = temporaryPath(dst);
                 if (link(name))
@@ -166,6 +200,17 @@ public:
                 else if (errno != EEXIST || attempt == 15)
                     return Status::fromErrno(errno, dstName);
             }
+            // straight on: only between these two calls can a kill leave a name behind
+            if (::rename(m_name.constData(), dst.constData()) != 0)
+                return Status::fromErrno(errno, dstName);
+            m_name.clear();
+            if (marked)
+                ::fremovexattr(fd, kMark);
+            const int f = fd;
+            fd = -1;
+            if (::close(f) != 0)
+                return Status::fromErrno(errno, dstName);
+            return {};
         }
         const int f = fd;
         fd = -1;
@@ -240,7 +285,7 @@ void copyUserAttributes(List list, Get get, Set set)
     std::vector<char> value;
     for (ssize_t off = 0; off < n; off += ssize_t(std::strlen(names.data() + off)) + 1) {
         const char *name = names.data() + off;
-        if (std::strncmp(name, "user.", 5) != 0)
+        if (std::strncmp(name, "user.", 5) != 0 || std::strcmp(name, kMark) == 0)
             continue;
         const ssize_t len = get(name, nullptr, 0);
         if (len < 0)

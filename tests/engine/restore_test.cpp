@@ -101,3 +101,21 @@ TEST(Gendan, AnEntryWhosePathPassesThroughALinkIsSkippedAndReported)
     ASSERT_EQ(f.funk->failures.size(), 1u);
     EXPECT_TRUE(f.funk->failures[0].reason.contains(f.t.path("home/Dok/sub")));
 }
+
+TEST(Gendan, TheChosenFolderItselfMayBeALink)
+{
+    EngineFixture f;
+    const QString b = f.t.path("backup");
+    f.t.createFile("backup/Dok/a.txt", "a");
+    f.t.createFile("backup/Dok/sub/b.txt", "b");
+    f.t.createDir("data/Dok");
+    f.t.createDir("home");
+    // the folder the user chose is a link, followed when it was backed up
+    ASSERT_EQ(::symlink(QFile::encodeName(f.t.path("data/Dok")).constData(),
+                        QFile::encodeName(f.t.path("home/Dok")).constData()), 0);
+    EXPECT_EQ(f.funk->Backup({b + "/Dok"}, f.t.path("home"), true), 0);
+    EXPECT_TRUE(f.funk->failures.empty());
+    EXPECT_EQ(f.t.read("data/Dok/sub/b.txt"), QByteArray("b"));
+    EXPECT_TRUE(f.funk->gendanElementer({f.t.path("home/Dok")}, {b + "/Dok/a.txt"}, b));
+    EXPECT_EQ(f.t.read("data/Dok/a.txt"), QByteArray("a"));
+}

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,15 @@ TEST(Fs, CancelledOrFailedCopyLeavesTheOldTargetWhole)
     EXPECT_EQ(t.read(QStringLiteral("d/.t") + kPartialSuffix), QByteArray("brugerens"));
     EXPECT_EQ(QDir(t.path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral(".t") + kPartialSuffix, QStringLiteral("t")}));
+
+    // what a kill between link and rename left carries our mark: that one goes
+    const QByteArray left = QFile::encodeName(t.createFile(QStringLiteral("d/.u") + kPartialSuffix, "halv"));
+    t.createFile("d/u", "old");
+    if (::setxattr(left.constData(), "user.tvillo.part", "", 0, 0) == 0) {
+        ASSERT_TRUE(copyFile(src, t.path("d/u")).ok());
+        EXPECT_FALSE(pathExists(QFile::decodeName(left)));
+        EXPECT_EQ(QFileInfo(t.path("d/u")).size(), 20 << 20);
+    }
 
     const Status missing = copyFile(t.path("nope"), t.path("d/x"));
     EXPECT_FALSE(missing.ok());

@@ -310,14 +310,16 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
             continue;
         }
         const QString t = destDir + kSep + slutDir(f);
-        // in a restore this is the user's own folder: a link there is theirs to follow
-        const bool ready = job.usersTree && platform::directoryExists(t) ? true : folderToWrite(t, job);
-        if (!ready) {
+        // in a restore this is the folder the user chose: a link there is theirs to follow
+        const bool chosenLink = job.usersTree && platform::entryKind(t) == platform::EntryKind::Symlink
+            && platform::directoryExists(t);
+        if (!chosenLink && !folderToWrite(t, job)) {
             passOver(f, job);
             continue;
         }
         copyFolder(f, t, job);
-        finishFolder(f, t, job);
+        if (!chosenLink)
+            finishFolder(f, t, job);
     }
     syncDestination(destDir, job);
     return true;
