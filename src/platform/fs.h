@@ -71,9 +71,9 @@ std::int64_t mtimeResolutionNs(const QString &dir);
 // Bytes written so far and in all; return false to cancel.
 using CopyProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-// Suffix of the temporary file a copy writes beside its target where the file
-// system has no unnamed files. Only ever the end of a random name the copy
-// created itself: a user's file of such a name is never touched.
+// Suffix of the names a copy gives its temporary files beside the target. A
+// user's file of such a name is never touched: the copy removes only a file it
+// created itself or one that carries its mark.
 inline constexpr const char *kPartialSuffix = ".tvillo-part";
 
 // Copies one file over `dst`: content with its holes, permission bits, mtime,
@@ -82,7 +82,9 @@ inline constexpr const char *kPartialSuffix = ".tvillo-part";
 // the target only after the last byte; where the file system has no unnamed
 // files, into a dot-file of a random name created exclusively. So a failed,
 // cancelled or killed copy never leaves a truncated file where a good copy was,
-// and never removes a file it did not make. Bits, owner, times and attributes
+// and never removes a file it did not make: the only name a kill can leave
+// (between link and rename) carries the user.tvillo.part mark, by which the
+// next copy of the target knows it for ours. Bits, owner, times and attributes
 // the destination cannot hold (FAT, exFAT) are left out without failing; a name
 // it cannot hold and a file over 4 GiB on FAT fail with a reason that says so.
 // A link is copied as a link; the last part of `dst` is replaced, never
