@@ -209,9 +209,10 @@ public:
     QString udfoldMappestruktur(const QString &aDirectory, bool opfrisk);
     // Copies every file of each folder into destDir under the folder's last
     // name part. 0 when it ran to its end (what failed is in `failures`);
-    // -1 when destDir could not be made, or after an error it has reported.
-    // `antalKopierede` is the number of files copied. With `restore`, a file
-    // it replaces that differs from its copy goes to the trash first.
+    // -1 when destDir could not be made, when it overlaps a folder, or after
+    // an error it has reported. `antalKopierede` is the number of files copied.
+    // `restore`: destDir is the user's own tree, where a link is never replaced
+    // and a file it replaces that differs from its copy goes to the trash first.
     int Backup(const QStringList &aList, const QString &destDir, bool restore = false);
     // Copies the listed files that are missing from the backup (aktionsNummer 0)
     // or newer than their copy (any other value). aSize: bytes of the listed

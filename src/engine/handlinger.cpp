@@ -101,6 +101,7 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
     work::Job job;
     job.observer = &o;
     job.trashChanged = restore;
+    job.usersTree = restore;
     bool ok = false;
     try {
         ProgressFrame frame(*this);

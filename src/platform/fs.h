@@ -31,7 +31,8 @@ bool directoryExists(const QString &path); // a folder, links followed
 bool pathExists(const QString &path);      // anything, the link itself counts
 EntryKind entryKind(const QString &path);  // what is there, links not followed
 
-Status createDir(const QString &path);       // the parent must exist
+// The parent must exist. A name the file system cannot hold is said plainly.
+Status createDir(const QString &path);
 Status forceDirectories(const QString &path); // with every missing parent
 
 // A link counts by its own size. -1 when it cannot be read.
@@ -51,17 +52,54 @@ Status fileTimes(const QString &path, FileTimes &times);
 // Millisecond resolution is what comparisons use: file systems differ below that.
 inline std::int64_t toMs(std::int64_t ns) { return ns >= 0 ? ns / 1000000 : -((-ns + 999999) / 1000000); }
 
+// `source` is newer than its copy at the copy's file system's resolution:
+// times within one step of each other are the same time, either way round
+// (as rsync's --modify-window), since FAT and exFAT round them.
+inline bool newerAt(std::int64_t sourceNs, std::int64_t copyNs, std::int64_t resolutionNs)
+{
+    if (resolutionNs <= 1000000)
+        return toMs(sourceNs) > toMs(copyNs);
+    return sourceNs - copyNs >= resolutionNs;
+}
+
+// The finest difference of modification times the file system holding `dir`
+// keeps: 2 s on FAT, 1 s on exFAT through FUSE; never below 1 ms, where file
+// systems differ anyway.
+std::int64_t mtimeResolutionNs(const QString &dir);
+
 // Bytes written so far and in all; return false to cancel.
 using CopyProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-// Suffix of the temporary file a copy writes beside its target.
+// Suffix of the names a copy gives its temporary files beside the target. A
+// user's file of such a name is never touched: the copy removes only a file it
+// created itself or one that carries its mark.
 inline constexpr const char *kPartialSuffix = ".tvillo-part";
 
-// Copies one file over `dst`: content, permission bits and mtime. The content
-// goes into a temporary dot-file beside the target that is renamed over it only
-// after the last byte, so a failed, cancelled or killed copy never leaves a
-// truncated file where a good copy was. A link is copied as a link.
+// Copies one file over `dst`: content with its holes, permission bits, mtime,
+// user extended attributes and, as root, the owner. The content goes into an
+// unnamed file (O_TMPFILE) in the target's folder, linked in and renamed over
+// the target only after the last byte; where the file system has no unnamed
+// files, into a dot-file of a random name created exclusively. So a failed,
+// cancelled or killed copy never leaves a truncated file where a good copy was,
+// and never removes a file it did not make: the only name a kill can leave
+// (between link and rename) carries the user.tvillo.part mark, by which the
+// next copy of the target knows it for ours. Bits, owner, times and attributes
+// the destination cannot hold (FAT, exFAT) are left out without failing; a name
+// it cannot hold and a file over 4 GiB on FAT fail with a reason that says so.
+// A link is copied as a link; the last part of `dst` is replaced, never
+// followed, so a link there is replaced too: the caller keeps the folders on
+// the way free of links.
 Status copyFile(const QString &src, const QString &dst, const CopyProgress &progress = {});
+
+// Gives the folder `dst` the permission bits, times, user extended attributes
+// and (as root) owner of `src`: after its content is written, as that moves
+// its mtime. What the destination cannot hold is left out.
+Status copyFolderAttributes(const QString &src, const QString &dst);
+
+// Gives the owner of the folder `dir` full access, so a copy of a read-only
+// folder in our own backup can be written into again; the copy's bits are
+// set back by copyFolderAttributes.
+void letOwnerWrite(const QString &dir);
 
 // Copies the files and subfolders of `src` into `dst` (created when missing).
 // Goes on past a failing entry and returns the first failure.

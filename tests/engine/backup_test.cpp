@@ -2,8 +2,11 @@
 
 #include "fs.h"
 
+#include <QDirIterator>
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +18,17 @@ bool hasFailure(const work::Failures &fs, const QString &path)
         if (f.path == path && !f.reason.isEmpty())
             return true;
     return false;
+}
+
+QStringList allPaths(const QString &root)
+{
+    QStringList l;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        l.append(it.next());
+    l.sort();
+    return l;
 }
 
 } // namespace
@@ -124,15 +138,121 @@ TEST(Backup, FailuresAreCollectedAndTheRestIsCopied)
     EXPECT_EQ(f.funk->posSize, f.funk->totalSize);
 }
 
-TEST(Backup, ADestinationInsideTheSourceIsNotCopiedIntoItself)
+TEST(Backup, OverlappingSourceAndDestinationAreRefusedBeforeCopying)
+{
+    struct Case {
+        const char *source;
+        const char *dest;
+    };
+    const Case cases[] = {
+        {"home", "home"},                  // the destination is the source
+        {"home", "home/Backup/Profil"},    // the backup folder inside a source
+        {"usb/Backup/Dok", "usb/Backup"},  // a source inside the backup folder
+        {"usb/Backup/x/Dok", "usb/Backup"},
+    };
+    for (const Case &c : cases) {
+        EngineFixture f;
+        f.t.createFile(QString::fromUtf8(c.source) + "/a", "a");
+        f.t.createDir(QString::fromUtf8(c.dest));
+        const QString src = f.t.path(QString::fromUtf8(c.source));
+        const QString dest = f.t.path(QString::fromUtf8(c.dest));
+        const QStringList before = allPaths(f.t.root());
+        EXPECT_EQ(f.funk->Backup({src}, dest), -1) << c.source << " -> " << c.dest;
+        ASSERT_EQ(f.funk->failures.size(), 1u) << c.source << " -> " << c.dest;
+        const QString reason = f.funk->failures[0].reason;
+        EXPECT_TRUE(reason.contains(src) && reason.contains(dest)) << reason.toStdString();
+        EXPECT_EQ(allPaths(f.t.root()), before) << c.source << " -> " << c.dest; // nothing was made
+    }
+}
+
+TEST(Backup, ARestoreFromABackupFolderInsideTheHomeIsNoOverlap)
 {
     EngineFixture f;
-    f.t.createFile("home/a", "a");
-    f.t.createDir("home/Backup");
-    ASSERT_EQ(f.funk->Backup({f.t.path("home")}, f.t.path("home/Backup/Profil")), 0);
-    EXPECT_EQ(f.t.read("home/Backup/Profil/home/a"), QByteArray("a"));
-    EXPECT_FALSE(platform::pathExists(f.t.path("home/Backup/Profil/home/Backup/Profil")));
-    EXPECT_TRUE(hasFailure(f.funk->failures, f.t.path("home/Backup/Profil")));
+    f.t.createFile("home/Backup/Dok/a", "a");
+    f.t.createDir("home/Dok");
+    EXPECT_EQ(f.funk->Backup({f.t.path("home/Backup/Dok")}, f.t.path("home"), true), 0);
+    EXPECT_TRUE(f.funk->failures.empty());
+    EXPECT_EQ(f.t.read("home/Dok/a"), QByteArray("a"));
+}
+
+TEST(Backup, ALinkInTheBackupIsReplacedByTheRealFolderNeverWrittenThrough)
+{
+    EngineFixture f;
+    f.t.createDir("ude");
+    f.t.createFile("src/Data/sub/ny.txt", "ny");
+    f.t.createFile("src/Data/fil", "fil");
+    f.t.createFile("src/Top/t", "t");
+    f.t.createDir("dst/Data");
+    const auto link = [&](const char *to, const char *at) {
+        ASSERT_EQ(::symlink(QFile::encodeName(f.t.path(QString::fromUtf8(to))).constData(),
+                            QFile::encodeName(f.t.path(QString::fromUtf8(at))).constData()), 0);
+    };
+    link("ude", "dst/Data/sub");    // was a link at the last backup
+    link("ude/fil", "dst/Data/fil");
+    link("ude", "dst/Top");         // the copy's own top folder
+    ASSERT_EQ(f.funk->Backup({f.t.path("src/Data"), f.t.path("src/Top")}, f.t.path("dst")), 0);
+    EXPECT_TRUE(f.funk->failures.empty());
+    EXPECT_TRUE(f.entries("ude").isEmpty());
+    EXPECT_EQ(platform::entryKind(f.t.path("dst/Data/sub")), platform::EntryKind::Dir);
+    EXPECT_EQ(platform::entryKind(f.t.path("dst/Top")), platform::EntryKind::Dir);
+    EXPECT_EQ(f.t.read("dst/Data/sub/ny.txt"), QByteArray("ny"));
+    EXPECT_EQ(f.t.read("dst/Data/fil"), QByteArray("fil"));
+    EXPECT_EQ(f.t.read("dst/Top/t"), QByteArray("t"));
+
+    // the same for the files a control listed
+    ASSERT_EQ(::unlink(QFile::encodeName(f.t.path("dst/Data/sub/ny.txt")).constData()), 0);
+    ASSERT_EQ(::rmdir(QFile::encodeName(f.t.path("dst/Data/sub")).constData()), 0);
+    link("ude", "dst/Data/sub");
+    int64_t size = 0;
+    EXPECT_EQ(f.funk->BackupFiler({f.t.path("src/Data")}, {f.t.path("src/Data/sub/ny.txt")}, f.t.path("dst"), 0, size), 1);
+    EXPECT_TRUE(f.entries("ude").isEmpty());
+    EXPECT_EQ(f.t.read("dst/Data/sub/ny.txt"), QByteArray("ny"));
+}
+
+TEST(Backup, FoldersKeepTheirPermissionBitsAndTimes)
+{
+    EngineFixture f;
+    f.t.createFile("src/Data/privat/hemmelig", "h");
+    f.t.createFile("src/Data/delt/x", "x");
+    const auto setDir = [&](const char *rel, mode_t mode) {
+        const QByteArray p = QFile::encodeName(f.t.path(QString::fromUtf8(rel)));
+        ASSERT_EQ(::chmod(p.constData(), mode), 0);
+        const struct timespec times[2] = {{1600000000, 0}, {1600000000, 500000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), times, 0), 0);
+    };
+    setDir("src/Data/privat", 0700);
+    setDir("src/Data/delt", 0555);
+    setDir("src/Data", 0750);
+    for (int run = 0; run < 2; ++run) { // the second writes into the copies made by the first
+        ASSERT_EQ(f.funk->Backup({f.t.path("src/Data")}, f.t.path("dst")), 0);
+        EXPECT_TRUE(f.funk->failures.empty());
+        for (const auto &[rel, mode] : {std::pair{"dst/Data/privat", 0700}, {"dst/Data/delt", 0555}, {"dst/Data", 0750}}) {
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(f.t.path(QString::fromUtf8(rel))).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(mode)) << rel;
+            EXPECT_EQ(st.st_mtim.tv_sec, 1600000000) << rel;
+            EXPECT_EQ(st.st_mtim.tv_nsec, 500000000) << rel;
+        }
+    }
+    EXPECT_EQ(f.t.read("dst/Data/privat/hemmelig"), QByteArray("h"));
+    ::chmod(QFile::encodeName(f.t.path("src/Data/delt")).constData(), 0755);
+    ::chmod(QFile::encodeName(f.t.path("dst/Data/delt")).constData(), 0755);
+}
+
+TEST(Backup, AUsersFileNamedLikeATemporaryCopyIsBackedUpAndKept)
+{
+    EngineFixture f;
+    f.t.createFile("src/Data/a.txt", "a");
+    f.t.createFile("src/Data/.a.txt.tvillo-part", "brugerens egen");
+    f.t.createFile("dst/Data/.b.txt.tvillo-part", "også brugerens");
+    f.t.createFile("src/Data/b.txt", "b");
+    ASSERT_EQ(f.funk->Backup({f.t.path("src/Data")}, f.t.path("dst")), 0);
+    EXPECT_TRUE(f.funk->failures.empty());
+    EXPECT_EQ(f.t.read("dst/Data/.a.txt.tvillo-part"), QByteArray("brugerens egen"));
+    EXPECT_EQ(f.t.read("dst/Data/.b.txt.tvillo-part"), QByteArray("også brugerens"));
+    EXPECT_EQ(f.t.read("dst/Data/a.txt"), QByteArray("a"));
+    EXPECT_EQ(f.t.read("dst/Data/b.txt"), QByteArray("b"));
+    EXPECT_EQ(f.entries("dst/Data").size(), 4);
 }
 
 TEST(BackupFiler, CopiesOnlyListedFilesMissingFromTheBackup)

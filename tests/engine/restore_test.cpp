@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 TEST(Gendan, RestoresEntriesToTheirFoldersMakingTheParentChain)
 {
     EngineFixture f;
@@ -66,4 +68,54 @@ TEST(Gendan, WholeFolderRestoreGoesThroughBackup)
     EXPECT_EQ(f.t.read("home/vuro/Dok/a"), QByteArray("original"));
     EXPECT_EQ(f.t.read("home/vuro/Dok/sub/b"), QByteArray("b"));
     EXPECT_EQ(f.t.read("home/vuro/Dok/kun-i-kilden"), QByteArray("k"));
+}
+
+TEST(Gendan, AnEntryWhosePathPassesThroughALinkIsSkippedAndReported)
+{
+    EngineFixture f;
+    const QString b = f.t.path("backup");
+    f.t.createFile("backup/Dok/sub/a.txt", "a");
+    f.t.createFile("backup/Dok/sub/dybt/b.txt", "b");
+    f.t.createFile("backup/Dok/fri.txt", "fri");
+    f.t.createDir("ude");
+    f.t.createDir("home/Dok");
+    // the user made sub a link to a folder elsewhere since the backup
+    ASSERT_EQ(::symlink(QFile::encodeName(f.t.path("ude")).constData(),
+                        QFile::encodeName(f.t.path("home/Dok/sub")).constData()), 0);
+    const QStringList entries = {b + "/Dok/sub/a.txt", b + "/Dok/sub/dybt", b + "/Dok/sub/dybt/b.txt", b + "/Dok/fri.txt"};
+    EXPECT_FALSE(f.funk->gendanElementer({f.t.path("home/Dok")}, entries, b));
+    EXPECT_TRUE(f.entries("ude").isEmpty());
+    EXPECT_EQ(f.t.read("home/Dok/fri.txt"), QByteArray("fri"));
+    ASSERT_EQ(f.funk->failures.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.funk->failures[i].path, entries[int(i)]);
+        EXPECT_TRUE(f.funk->failures[i].reason.contains(f.t.path("home/Dok/sub")))
+            << f.funk->failures[i].reason.toStdString();
+    }
+
+    // the whole folder restore, which goes through Backup, keeps out of the link too
+    f.t.createFile("backup/Dok/sub/c.txt", "c");
+    EXPECT_EQ(f.funk->Backup({b + "/Dok"}, f.t.path("home"), true), 0);
+    EXPECT_TRUE(f.entries("ude").isEmpty());
+    EXPECT_EQ(platform::entryKind(f.t.path("home/Dok/sub")), platform::EntryKind::Symlink);
+    ASSERT_EQ(f.funk->failures.size(), 1u);
+    EXPECT_TRUE(f.funk->failures[0].reason.contains(f.t.path("home/Dok/sub")));
+}
+
+TEST(Gendan, TheChosenFolderItselfMayBeALink)
+{
+    EngineFixture f;
+    const QString b = f.t.path("backup");
+    f.t.createFile("backup/Dok/a.txt", "a");
+    f.t.createFile("backup/Dok/sub/b.txt", "b");
+    f.t.createDir("data/Dok");
+    f.t.createDir("home");
+    // the folder the user chose is a link, followed when it was backed up
+    ASSERT_EQ(::symlink(QFile::encodeName(f.t.path("data/Dok")).constData(),
+                        QFile::encodeName(f.t.path("home/Dok")).constData()), 0);
+    EXPECT_EQ(f.funk->Backup({b + "/Dok"}, f.t.path("home"), true), 0);
+    EXPECT_TRUE(f.funk->failures.empty());
+    EXPECT_EQ(f.t.read("data/Dok/sub/b.txt"), QByteArray("b"));
+    EXPECT_TRUE(f.funk->gendanElementer({f.t.path("home/Dok")}, {b + "/Dok/a.txt"}, b));
+    EXPECT_EQ(f.t.read("data/Dok/a.txt"), QByteArray("a"));
 }

@@ -31,12 +31,13 @@ TEST(Copy, AKilledCopyLeavesTheOldCopyWhole)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(t.read("backup/fil"), QByteArray("den gode gamle kopi"));
-    const QString part = t.path(QStringLiteral("backup/.fil") + kPartialSuffix);
-    EXPECT_TRUE(QFile::exists(part)); // the half copy lies beside it, under another name
+    // the half copy had no name: nothing is left for anyone to clear away
+    const auto names = [&] { return QDir(t.path("backup")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    EXPECT_EQ(names(), QStringList{QStringLiteral("fil")});
 
     ASSERT_TRUE(copyFile(src, dst).ok());
     EXPECT_EQ(QFileInfo(dst).size(), 24 << 20);
-    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("fil")});
 }
 
 TEST(Copy, SpecialFilesAreRefusedWithAReason)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -142,11 +144,24 @@ TEST(Fs, CancelledOrFailedCopyLeavesTheOldTargetWhole)
     EXPECT_EQ(QDir(t.path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("t")});
 
-    // a temporary file left by a killed copy goes when the target is written again
-    t.createFile(QStringLiteral("d/.t") + kPartialSuffix, "half");
+    // a user's file that merely looks like a temporary copy is never taken,
+    // whether the copy fails or succeeds
+    const QString look = t.createFile(QStringLiteral("d/.t") + kPartialSuffix, "brugerens");
+    EXPECT_FALSE(copyFile(src, t.path("d/t"), [](std::int64_t, std::int64_t) { return false; }).ok());
+    EXPECT_EQ(t.read(QStringLiteral("d/.t") + kPartialSuffix), QByteArray("brugerens"));
     ASSERT_TRUE(copyFile(src, t.path("d/t")).ok());
+    EXPECT_EQ(t.read(QStringLiteral("d/.t") + kPartialSuffix), QByteArray("brugerens"));
     EXPECT_EQ(QDir(t.path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("t")});
+              (QStringList{QStringLiteral(".t") + kPartialSuffix, QStringLiteral("t")}));
+
+    // what a kill between link and rename left carries our mark: that one goes
+    const QByteArray left = QFile::encodeName(t.createFile(QStringLiteral("d/.u") + kPartialSuffix, "halv"));
+    t.createFile("d/u", "old");
+    if (::setxattr(left.constData(), "user.tvillo.part", "", 0, 0) == 0) {
+        ASSERT_TRUE(copyFile(src, t.path("d/u")).ok());
+        EXPECT_FALSE(pathExists(QFile::decodeName(left)));
+        EXPECT_EQ(QFileInfo(t.path("d/u")).size(), 20 << 20);
+    }
 
     const Status missing = copyFile(t.path("nope"), t.path("d/x"));
     EXPECT_FALSE(missing.ok());
@@ -226,4 +241,55 @@ TEST(System, ShortDatesFitTheProfileField)
         EXPECT_LE(shortDate(QDate(2026, 12, 16)).size(), 10) << c.locale.name().toStdString();
     }
     QLocale::setDefault(before);
+}
+
+TEST(Fs, CopyKeepsHolesUserAttributesAndOwner)
+{
+    testing_support::Tree t;
+    const QString src = t.path("sparse");
+    const QByteArray s = QFile::encodeName(src);
+    {
+        const int fd = ::open(s.constData(), O_WRONLY | O_CREAT, 0640);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "begyndelse", 10, 0), 10);
+        ASSERT_EQ(::pwrite(fd, "midten", 6, std::int64_t(1) << 30), 6);
+        ASSERT_EQ(::ftruncate(fd, (std::int64_t(2) << 30) + 5), 0); // ends in a hole
+        ::close(fd);
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(s.constData(), &st), 0);
+    if (st.st_blocks * 512 > (std::int64_t(1) << 20))
+        GTEST_SKIP() << "the temporary folder's file system keeps no holes";
+    const bool xattrs = ::setxattr(s.constData(), "user.tvillo.note", "hej", 3, 0) == 0;
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(s.constData(), 65534, 65534), 0);
+
+    const QString dst = t.path("kopi");
+    ASSERT_TRUE(copyFile(src, dst).ok());
+    const QByteArray d = QFile::encodeName(dst);
+    struct stat ds;
+    ASSERT_EQ(::stat(d.constData(), &ds), 0);
+    EXPECT_EQ(ds.st_size, st.st_size);
+    EXPECT_LE(ds.st_blocks * 512, std::int64_t(1) << 20) << "the holes were filled";
+    const int fd = ::open(d.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buf[16] = {};
+    EXPECT_EQ(::pread(fd, buf, 10, 0), 10);
+    EXPECT_EQ(QByteArray(buf, 10), QByteArray("begyndelse"));
+    EXPECT_EQ(::pread(fd, buf, 6, std::int64_t(1) << 30), 6);
+    EXPECT_EQ(QByteArray(buf, 6), QByteArray("midten"));
+    EXPECT_EQ(::pread(fd, buf, 5, std::int64_t(2) << 30), 5);
+    EXPECT_EQ(QByteArray(buf, 5), QByteArray(5, '\0'));
+    ::close(fd);
+    EXPECT_EQ(ds.st_mode & 07777, 0640u);
+    if (xattrs) {
+        char v[8] = {};
+        EXPECT_EQ(::getxattr(d.constData(), "user.tvillo.note", v, sizeof v), 3);
+        EXPECT_EQ(QByteArray(v), QByteArray("hej"));
+    }
+    if (root) {
+        EXPECT_EQ(ds.st_uid, 65534u);
+        EXPECT_EQ(ds.st_gid, 65534u);
+    }
 }

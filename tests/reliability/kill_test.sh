@@ -2,8 +2,9 @@
 # Backs a tree of large and small files up over an older backup of the same
 # tree with other contents, kills the backup with SIGKILL at random moments,
 # and after each kill checks every file of the backup by checksum: it is the
-# whole old copy or the whole new one, never anything else. Temporary files
-# of the copy routine may be left by a kill; the next full backup removes them.
+# whole old copy or the whole new one, never anything else. The copy writes
+# into unnamed files where the file system has them (as the test's folder
+# does), so a kill leaves no temporary file behind either.
 #   kill_test.sh BACKUP_DRIVER [KILLS]
 set -eu
 driver=$1

@@ -46,7 +46,7 @@ void missingIn(const Folder &s, const Folder &b, const QString &x, QStringList &
     }
 }
 
-void newerIn(const Folder &s, const Folder &b, const QString &x, QStringList &out)
+void newerIn(const Folder &s, const Folder &b, const QString &x, std::int64_t resolutionNs, QStringList &out)
 {
     std::vector<RawEntry> entries;
     if (!s.entries(entries))
@@ -57,14 +57,14 @@ void newerIn(const Folder &s, const Folder &b, const QString &x, QStringList &ou
             // below a folder the backup lacks there is nothing to compare
             Folder sub(b, e.name);
             if (sub.isOpen())
-                newerIn(Folder(s, e.name), sub, below(x, e.name), out);
+                newerIn(Folder(s, e.name), sub, below(x, e.name), resolutionNs, out);
             continue;
         }
         std::int64_t bt = 0;
         if (!isFile(b.kindOf(e.name, &bt)))
             continue;
         std::int64_t st = 0;
-        if (isFile(s.kindOf(e.name, &st)) && platform::toMs(st) > platform::toMs(bt))
+        if (isFile(s.kindOf(e.name, &st)) && platform::newerAt(st, bt, resolutionNs))
             out.append(line(x, e.name));
     }
 }
@@ -79,8 +79,10 @@ void backupControl(const QStringList &folders, const QString &destDir, QStringLi
 
 void dateControl(const QStringList &folders, const QString &destDir, QStringList &out)
 {
+    // at the backup's resolution: on FAT and exFAT a fresh copy's time is rounded
+    const std::int64_t resolution = platform::mtimeResolutionNs(destDir);
     for (const QString &f : folders)
-        newerIn(Folder(f), Folder(destDir + u'/' + slutDir(f)), f, out);
+        newerIn(Folder(f), Folder(destDir + u'/' + slutDir(f)), f, resolution, out);
 }
 
 void restoreControl(const QStringList &folders, const QStringList &allFolders, const QString &destDir,

@@ -1,5 +1,8 @@
 #include "copying.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <chrono>
 #include <future>
 #include <vector>
@@ -58,6 +61,92 @@ bool makeFolder(const QString &path, Job &job)
     return true;
 }
 
+QString linkInTheWay(const QString &link)
+{
+    return link + QStringLiteral(": er et link til et andet sted, og der skrives ikke gennem det");
+}
+
+// Makes `dst` a real folder to write into, never going through a link: in our
+// own backup a link in the way is replaced by the folder; in the user's tree
+// it is reported and left as it is. False when nothing may go below it.
+bool folderToWrite(const QString &dst, Job &job)
+{
+    switch (platform::entryKind(dst)) {
+    case platform::EntryKind::Dir:
+        if (!job.usersTree)
+            platform::letOwnerWrite(dst);
+        return true;
+    case platform::EntryKind::Symlink:
+        if (job.usersTree) {
+            job.fail(dst, linkInTheWay(dst));
+            return false;
+        }
+        if (platform::Status s = platform::removePath(dst); !s) {
+            job.fail(dst, s.reason());
+            return false;
+        }
+        return makeFolder(dst, job);
+    default:
+        return makeFolder(dst, job);
+    }
+}
+
+// The folder's bits and times, once its content is written.
+void finishFolder(const QString &source, const QString &target, Job &job)
+{
+    if (platform::Status s = platform::copyFolderAttributes(source, target); !s)
+        job.fail(source, s.reason());
+}
+
+// `path` with links and dots resolved; a last part that is not there yet is kept.
+QString resolved(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (const QString c = fi.canonicalFilePath(); !c.isEmpty())
+        return c;
+    const QString parent = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : withSep(parent) + fi.fileName();
+}
+
+// `inner` is `outer` or lies below it.
+bool within(const QString &inner, const QString &outer) { return inner == outer || inner.startsWith(withSep(outer)); }
+
+QString destinationInSource(const QString &dest, const QString &source)
+{
+    return QStringLiteral("Destinationen %1 ligger i mappen %2, som skal kopieres. "
+                          "Vælg en destination uden for mappen; der er ikke kopieret noget.").arg(dest, source);
+}
+
+QString sourceInDestination(const QString &source, const QString &dest)
+{
+    return QStringLiteral("Mappen %1, som skal kopieres, ligger i destinationen %2. "
+                          "Vælg en destination uden for mappen; der er ikke kopieret noget.").arg(source, dest);
+}
+
+// A copy whose source and destination overlap would copy into itself without
+// end, or over what it reads: refused before anything is made. In a restore
+// the backup folder may well lie in the user's tree; only the folder the copy
+// goes into must keep clear of its source there.
+bool overlapRefused(const QStringList &folders, const QString &destDir, Job &job)
+{
+    const QString dest = resolved(destDir);
+    for (const QString &f : folders) {
+        if (isRoot(f))
+            continue; // refused on its own
+        const QString source = resolved(f);
+        const QString target = job.usersTree ? resolved(destDir + kSep + slutDir(f)) : dest;
+        if (within(dest, source) || within(target, source)) {
+            job.fail(destDir, destinationInSource(within(dest, source) ? destDir : destDir + kSep + slutDir(f), f));
+            return true;
+        }
+        if (within(source, target)) {
+            job.fail(destDir, sourceInDestination(f, job.usersTree ? destDir + kSep + slutDir(f) : destDir));
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString slutDir(const QString &dir)
@@ -94,7 +183,7 @@ namespace {
 bool sizeAndTime(const QString &path, std::int64_t &size, std::int64_t &mtimeNs)
 {
     const platform::EntryKind k =
-        platform::Folder(preDir(path)).kindOf(QFile::encodeName(slutDir(path)), &mtimeNs, &size);
+        platform::Folder(preDir(path)).kindOf(platform::encodePath(slutDir(path)), &mtimeNs, &size);
     return isCopied(k);
 }
 
@@ -106,7 +195,11 @@ bool Job::makeWayFor(const QString &src, const QString &dst)
     // nothing to lose, or a copy that fails by itself and leaves the target as it is
     if (!sizeAndTime(dst, dstSize, dstTime) || !sizeAndTime(src, srcSize, srcTime))
         return true;
-    if (srcSize == dstSize && platform::toMs(srcTime) == platform::toMs(dstTime))
+    // the backup may lie on FAT or exFAT, whose times are rounded
+    if (backupResolutionNs == 0)
+        backupResolutionNs = platform::mtimeResolutionNs(preDir(src));
+    if (srcSize == dstSize && !platform::newerAt(srcTime, dstTime, backupResolutionNs)
+        && !platform::newerAt(dstTime, srcTime, backupResolutionNs))
         return true;
     if (platform::Status s = platform::moveToTrash(dst); !s) {
         fail(src, dst + QStringLiteral(": afviger fra sin kopi i backuppen og er ikke overskrevet, da den ikke kunne "
@@ -201,10 +294,12 @@ void copyFolder(const QString &source, const QString &target, Job &job)
                     break;
                 }
             }
-            if (makeFolder(dst, job))
+            if (folderToWrite(dst, job)) {
                 copyFolder(src, dst, job);
-            else
+                finishFolder(src, dst, job);
+            } else {
                 passOver(src, job);
+            }
             break;
         }
         default:
@@ -218,6 +313,8 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
 {
     if (folders.isEmpty())
         return true;
+    if (overlapRefused(folders, destDir, job))
+        return false;
     // one level only: a destination on a volume that is not mounted must not
     // grow a folder chain on the disk beneath it
     if (!platform::directoryExists(destDir)) {
@@ -234,11 +331,16 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
             continue;
         }
         const QString t = destDir + kSep + slutDir(f);
-        if (!platform::directoryExists(t) && !makeFolder(t, job)) {
+        // in a restore this is the folder the user chose: a link there is theirs to follow
+        const bool chosenLink = job.usersTree && platform::entryKind(t) == platform::EntryKind::Symlink
+            && platform::directoryExists(t);
+        if (!chosenLink && !folderToWrite(t, job)) {
             passOver(f, job);
             continue;
         }
         copyFolder(f, t, job);
+        if (!chosenLink)
+            finishFolder(f, t, job);
     }
     syncDestination(destDir, job);
     return true;
@@ -247,7 +349,7 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
 namespace {
 
 void copyListedIn(const QString &source, const QByteArray &sourceKey, const QString &target, const PathSet &listed,
-                  Listed mode, Job &job)
+                  Listed mode, std::int64_t resolutionNs, Job &job)
 {
     // kinds from the listings: only the listed files are looked at more closely
     const platform::Folder sourceFolder(source);
@@ -266,10 +368,16 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
     for (const platform::RawEntry &e : entries) {
         if (e.kind == platform::EntryKind::Dir) {
             const QString name = platform::decodePath(e.name);
-            platform::createDir(to + name);
+            const bool made = platform::entryKind(to + name) != platform::EntryKind::Dir;
+            if (!folderToWrite(to + name, job))
+                continue;
             QByteArray subKey = (sourceKey.endsWith('/') ? sourceKey : sourceKey + '/') + e.name;
             platform::foldAZ(subKey);
-            copyListedIn(sub + name, subKey, to + name, listed, mode, job);
+            const int before = job.copied;
+            copyListedIn(sub + name, subKey, to + name, listed, mode, resolutionNs, job);
+            // only where the copy changed something: the walk passes every folder
+            if (made || job.copied != before)
+                finishFolder(sub + name, to + name, job);
             continue;
         }
         k.truncate(keyLength);
@@ -294,7 +402,7 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
             copy = kind == platform::EntryKind::None || kind == platform::EntryKind::Dir;
         else
             copy = kind != platform::EntryKind::None && kind != platform::EntryKind::Dir
-                && platform::toMs(mtime) > platform::toMs(targetMtime);
+                && platform::newerAt(mtime, targetMtime, resolutionNs);
         if (!copy)
             continue;
         if (e.kind == platform::EntryKind::Other)
@@ -309,17 +417,19 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
 
 void copyListed(const QString &source, const QString &target, const PathSet &listed, Listed mode, Job &job)
 {
-    copyListedIn(source, PathSet::key(source), target, listed, mode, job);
+    copyListedIn(source, PathSet::key(source), target, listed, mode, platform::mtimeResolutionNs(target), job);
 }
 
 void backupListed(const QStringList &folders, const QStringList &files, const QString &destDir, Listed mode, Job &job)
 {
+    if (overlapRefused(folders, destDir, job))
+        return;
     const PathSet listed(files);
     for (const QString &f : folders) {
         platform::createDir(destDir);
         const QString t = destDir + kSep + slutDir(f);
-        platform::createDir(t);
-        copyListed(f, t, listed, mode, job);
+        if (folderToWrite(t, job))
+            copyListed(f, t, listed, mode, job);
     }
     if (job.copied > 0)
         syncDestination(destDir, job);
@@ -334,6 +444,27 @@ void countListed(const QStringList &files, std::int64_t &bytes, std::int32_t &co
         }
     }
 }
+
+namespace {
+
+// The first folder between the source folder and the entry `parts` names that
+// is a link, below `base`; empty when there is none. The source folder itself
+// is the user's choice and may be one.
+QString linkOnTheWay(const QString &base, const QStringList &parts)
+{
+    QString p = base + parts.value(0);
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        p += kSep + parts[i];
+        const platform::EntryKind k = platform::entryKind(p);
+        if (k == platform::EntryKind::Symlink)
+            return p;
+        if (k == platform::EntryKind::None)
+            break; // the rest is made new
+    }
+    return {};
+}
+
+} // namespace
 
 void restoreEntries(const QStringList &folders, const QStringList &entries, const QString &backupDir, Job &job)
 {
@@ -362,6 +493,12 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
             continue;
         }
         const QString x = preDir(*home) + r;
+        if (const QString link = linkOnTheWay(preDir(*home), parts); !link.isEmpty()) {
+            job.fail(e, QStringLiteral("%1: gendannes ikke, da stien går gennem linket %2").arg(x, link));
+            if (isCopied(kind))
+                job.fileDone(QString(), platform::fileSize(e));
+            continue;
+        }
         const QString parent = x.left(x.lastIndexOf(kSep));
         if (!parent.isEmpty() && !platform::directoryExists(parent)) {
             if (platform::Status s = platform::forceDirectories(parent); !s)

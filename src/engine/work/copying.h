@@ -44,6 +44,10 @@ struct Job {
     // goes to the trash first, and stays where it is when it cannot.
     bool trashChanged = false;
     int trashed = 0; // files put in the trash so
+    std::int64_t backupResolutionNs = 0; // of the copies' file system, once known
+    // The target is the user's tree (a restore), not our backup: a link met
+    // there is reported and left, where in the backup it is replaced.
+    bool usersTree = false;
 
     void fail(const QString &path, const QString &reason) { failures.push_back({path, reason}); }
     // One file or link over `dst`, with per-chunk progress; a failure is collected.

@@ -35,7 +35,7 @@ void prune(const QString &dir, int keep)
         return;
     std::vector<std::pair<QString, QString>> logs; // key, name
     for (const platform::DirEntry &e : entries) {
-        if (e.nameLossy || (e.kind != platform::EntryKind::File && e.kind != platform::EntryKind::Symlink))
+        if (e.kind != platform::EntryKind::File && e.kind != platform::EntryKind::Symlink)
             continue;
         const QRegularExpressionMatch m = logName().match(e.name);
         if (m.hasMatch())
