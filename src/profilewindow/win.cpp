@@ -11,6 +11,7 @@
 #include "windowactions.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,11 +24,13 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <queue>
 
 namespace {
 
@@ -88,13 +91,65 @@ QListWidget *checkList(QWidget *parent, const char *name)
 
 void setAllChecks(QListWidget *liste, Qt::CheckState state)
 {
-    if (liste->count() == 0)
+    const int n = liste->count();
+    if (n == 0)
         return;
     // only the marks: the include flags change by the user's own clicks alone
     const QSignalBlocker quiet(liste);
-    for (int i = 0; i < liste->count(); ++i)
-        liste->item(i)->setCheckState(state);
+    QAbstractItemModel *model = liste->model();
+    {
+        // one change for the whole list: a change per row costs a pass over
+        // the view for each of them
+        const QSignalBlocker quietModel(model);
+        for (int i = 0; i < n; ++i)
+            liste->item(i)->setCheckState(state);
+    }
+    emit model->dataChanged(model->index(0, 0), model->index(n - 1, 0), {Qt::CheckStateRole});
 }
+
+// The findings list lays out its rows at one height, from one sample row,
+// so a long list is laid out without asking every row for its size. The
+// sample is made as wide as the widest entry, so the horizontal scroll bar
+// still reaches the end of every path.
+class FindingsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Keeps the longest texts (by characters) of `entries` as the candidates
+    // for the widest; they are measured in the font of the day when laid out.
+    void setEntries(const QStringList &entries)
+    {
+        constexpr std::size_t kCandidates = 32;
+        using Entry = std::pair<qsizetype, qsizetype>; // length, index
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> longest;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const qsizetype len = entries[i].size();
+            if (longest.size() < kCandidates) {
+                longest.emplace(len, i);
+            } else if (len > longest.top().first) {
+                longest.pop();
+                longest.emplace(len, i);
+            }
+        }
+        m_widest.clear();
+        for (; !longest.empty(); longest.pop())
+            m_widest.append(entries[longest.top().second]);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        int widest = 0;
+        for (const QString &t : m_widest)
+            widest = std::max(widest, option.fontMetrics.horizontalAdvance(t));
+        const int own = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        s.rwidth() += std::max(0, widest - own);
+        return s;
+    }
+
+private:
+    QStringList m_widest;
+};
 
 } // namespace
 
@@ -235,6 +290,8 @@ void Twinform::makeControls()
     infoLabel->setObjectName(QStringLiteral("infoLabel"));
     left->addWidget(infoLabel);
     filliste = checkList(leftPanel, "filliste");
+    filliste->setUniformItemSizes(true);
+    filliste->setItemDelegate(new FindingsDelegate(filliste));
     left->addWidget(filliste, 1);
     QHBoxLayout *bottomLeft = row(left);
     button(leftPanel, Button7, "Button7", aCheckAlle, false);
@@ -422,6 +479,25 @@ void Twinform::mappelisteClickCheck(QListWidgetItem *item)
     if (i < 0 || std::size_t(i) >= rec->medtag.size())
         return;
     rec->medtag[std::size_t(i)] = item->checkState() == Qt::Checked ? 1 : 0;
+}
+
+void Twinform::fillFindings(const QStringList &fund)
+{
+    filliste->clear();
+    if (auto *d = dynamic_cast<FindingsDelegate *>(filliste->itemDelegate()))
+        d->setEntries(fund);
+    // A row is made whole before it joins the list: each change to a row in
+    // the list looks its place up again, which grows with the list.
+    constexpr qsizetype kChunk = 20000;
+    for (qsizetype i = 0; i < fund.size(); ++i) {
+        auto *item = new QListWidgetItem(fund[i]);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        filliste->addItem(item);
+        // the window paints meanwhile; the user's clicks wait for the whole list
+        if ((i + 1) % kChunk == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void Twinform::afkrydsAlle(QListWidget *liste) { setAllChecks(liste, Qt::Checked); }
