@@ -233,16 +233,18 @@ bool findingsPairs(const QString &base, int n)
     QObject owner;
     auto *funk = new THandlinger(&owner);
     qsizetype engineFound = 0;
+    int shown = 0;
     const Pair p = timePair([&] { w->fillFindings({}); QApplication::processEvents(); },
                             [&] {
                                 w->aBackupKontrol->execute();
                                 laidOut();
+                                shown = l->count();
                             },
                             [&] { engineFound = funk->BackupKontrol({src}, dest)->size(); });
-    const QString what = QStringLiteral("Findings list, %1 findings").arg(thousands(l->count()));
+    const QString what = QStringLiteral("Findings list, %1 findings").arg(thousands(engineFound));
     report(qPrintable(what), "BackupKontrol", p, 1.5);
-    if (l->count() != engineFound)
-        std::printf("   (the list holds %d entries; the engine found %lld)\n", l->count(),
+    if (shown != engineFound)
+        std::printf("   (the list held %d entries; the engine found %lld)\n", shown,
                     static_cast<long long>(engineFound));
 
     // heap in use for the findings: the window's (its engine's list, the

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,6 +90,58 @@ QListWidget *checkList(QWidget *parent, const char *name)
     return l;
 }
 
+// A finding: a row that holds its text and its mark itself. A plain row keeps
+// them in a list of values of its own, which costs more allocations and more
+// memory than the path itself; a list of findings may have a million rows.
+class FindingItem : public QListWidgetItem {
+public:
+    static constexpr int FindingType = QListWidgetItem::UserType + 1;
+
+    explicit FindingItem(const QString &text) : QListWidgetItem(nullptr, FindingType), m_text(text) {}
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return m_text;
+        case Qt::CheckStateRole:
+            return int(m_check);
+        default:
+            return QListWidgetItem::data(role);
+        }
+    }
+
+    // Changes go through the plain row as well, which tells the list.
+    void setData(int role, const QVariant &value) override
+    {
+        if (role == Qt::CheckStateRole) {
+            const auto state = Qt::CheckState(value.toInt());
+            if (state == m_check)
+                return;
+            m_check = state;
+            m_told = true;
+        } else if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            m_text = value.toString();
+        }
+        QListWidgetItem::setData(role, value);
+    }
+
+    // The mark alone; the caller tells the list once for many rows.
+    void setMarkQuietly(Qt::CheckState state)
+    {
+        m_check = state;
+        // the plain row's copy stays the same, or its next change would look like none
+        if (m_told)
+            QListWidgetItem::setData(Qt::CheckStateRole, int(state));
+    }
+
+private:
+    QString m_text;
+    Qt::CheckState m_check = Qt::Checked;
+    bool m_told = false;
+};
+
 void setAllChecks(QListWidget *liste, Qt::CheckState state)
 {
     const int n = liste->count();
@@ -101,8 +154,13 @@ void setAllChecks(QListWidget *liste, Qt::CheckState state)
         // one change for the whole list: a change per row costs a pass over
         // the view for each of them
         const QSignalBlocker quietModel(model);
-        for (int i = 0; i < n; ++i)
-            liste->item(i)->setCheckState(state);
+        for (int i = 0; i < n; ++i) {
+            QListWidgetItem *item = liste->item(i);
+            if (item->type() == FindingItem::FindingType)
+                static_cast<FindingItem *>(item)->setMarkQuietly(state);
+            else
+                item->setCheckState(state);
+        }
     }
     emit model->dataChanged(model->index(0, 0), model->index(n - 1, 0), {Qt::CheckStateRole});
 }
@@ -486,17 +544,30 @@ void Twinform::fillFindings(const QStringList &fund)
     filliste->clear();
     if (auto *d = dynamic_cast<FindingsDelegate *>(filliste->itemDelegate()))
         d->setEntries(fund);
-    // A row is made whole before it joins the list: each change to a row in
-    // the list looks its place up again, which grows with the list.
-    constexpr qsizetype kChunk = 20000;
-    for (qsizetype i = 0; i < fund.size(); ++i) {
-        auto *item = new QListWidgetItem(fund[i]);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-        filliste->addItem(item);
-        // the window paints meanwhile; the user's clicks wait for the whole list
-        if ((i + 1) % kChunk == 0)
+    // Each row is made whole before it joins the list (a row made inside the
+    // list looks its place up again for every property, which grows with the
+    // list), and the rows join unannounced: the view then takes the list
+    // afresh, as after the clear, instead of a notice per row. A long fill lets
+    // the window paint after a tenth of a second at the earliest, and only
+    // once the list has doubled since, as each paint lays out the whole list
+    // anew; the user's clicks wait for the whole list.
+    QElapsedTimer sincePainted;
+    sincePainted.start();
+    qsizetype i = 0;
+    while (i < fund.size()) {
+        const qsizetype shown = i;
+        {
+            const QSignalBlocker quiet(filliste->model());
+            do {
+                for (const qsizetype end = std::min(i + 4096, fund.size()); i < end; ++i)
+                    filliste->addItem(new FindingItem(fund[i]));
+            } while (i < fund.size() && (sincePainted.elapsed() < 100 || i < 2 * shown));
+        }
+        filliste->reset();
+        if (i < fund.size()) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePainted.restart();
+        }
     }
 }
 
