@@ -68,7 +68,8 @@ sleep 1
 "$program" > "$T/tvillo.log" 2>&1 &
 app=$!
 # the first-run road's own user folders, in the home folder where the editor opens
-mkdir -p "$HOME/Dokumenter/Breve" "$HOME/Billeder" "$HOME/Musik"
+# (none named as a source folder below: typing a name in the tree finds the next row of that name)
+mkdir -p "$HOME/Dokumenter/Breve" "$HOME/Skrivebord" "$HOME/Hentet"
 printf 'Kære Anna\r\nTak for sidst.\r\n' > "$HOME/Dokumenter/Breve/anna.txt"
 printf 'Husk at tage backup.\n' > "$HOME/Dokumenter/noter.txt"
 
@@ -137,7 +138,7 @@ settle
 press alt+F4
 xdotool windowactivate --sync "$main"
 press ctrl+v
-list=$(waitfor ' profiler')
+list=$(waitfor '^1 profil$')
 settle 1.5
 clickAt "$list" 300 31
 press ctrl+a
