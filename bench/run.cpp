@@ -2,13 +2,14 @@
 // tools a Linux user would otherwise use, on the same trees with a warm
 // cache, and prints each pair as a ratio (engine time / tool time).
 //
-//   tvillo_bench [--dir FOLDER] [--reps N] [--small-only]
+//   tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--findings-only [N]]
 //
 // The trees go into a fresh folder under FOLDER (default: $TMPDIR or /tmp)
 // and are deleted at the end.
 #include "trees.h"
 
 #include "MAIN.h"
+#include "actions.h"
 #include "controls.h"
 #include "copying.h"
 #include "fs.h"
@@ -16,9 +17,12 @@
 #include "profilUnit.h"
 #include "program.h"
 #include "progress.h"
+#include "win.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -27,6 +31,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -188,6 +193,95 @@ void backupPair(const char *what, const QString &src, const QString &base)
     report("   the same against cp -a without its sync", "cp -a", {p.engine, cpAlone}, 1.0);
 }
 
+QString thousands(qsizetype n) { return QLocale(QLocale::English).toString(n); }
+
+// "Backupkontrol" through the profile window until its list is filled and
+// laid out, against the engine's control alone; then "Ingen" plus "Alle" on
+// that list against their budget of 50 ms. `n` entries, none backed up.
+bool findingsPairs(const QString &base, int n)
+{
+    const QString src = base + QStringLiteral("/fund");
+    const QString dest = base + QStringLiteral("/fund-dest");
+    // every leaf folder and the 50 above them are findings too
+    const int folders = std::max(1, n / 100);
+    if (!bench::makeTree(src, n - folders - std::min(folders, 50), folders, 0) || !QDir().mkpath(dest))
+        return false;
+    Tmainform *m = createWindows();
+    if (!m)
+        return false;
+    m->resize(1200, 700);
+    m->show();
+    TProfilRecord rec;
+    rec.navn = QStringLiteral("Fund");
+    rec.destignation = dest;
+    rec.backupMapper = {src};
+    rec.medtag = {1};
+    m->profil = {rec};
+    m->profilAntal = 1;
+    m->profilNummer = 0;
+    m->newWin(rec.navn);
+    Twinform *w = m->activeProfileWindow();
+    if (!w)
+        return false;
+    QApplication::processEvents();
+    QListWidget *l = w->filliste;
+    // the last row's place needs the whole layout
+    auto laidOut = [l] {
+        l->visualRect(l->model()->index(l->count() - 1, 0));
+        QApplication::processEvents();
+    };
+    QObject owner;
+    auto *funk = new THandlinger(&owner);
+    qsizetype engineFound = 0;
+    int shown = 0;
+    const Pair p = timePair([&] { w->fillFindings({}); QApplication::processEvents(); },
+                            [&] {
+                                w->aBackupKontrol->execute();
+                                laidOut();
+                                shown = l->count();
+                            },
+                            [&] { engineFound = funk->BackupKontrol({src}, dest)->size(); });
+    const QString what = QStringLiteral("Findings list, %1 findings").arg(thousands(engineFound));
+    report(qPrintable(what), "BackupKontrol", p, 1.5);
+    if (shown != engineFound)
+        std::printf("   (the list held %d entries; the engine found %lld)\n", shown,
+                    static_cast<long long>(engineFound));
+
+    // heap in use for the findings: the window's (its engine's list, the
+    // rows and the view) against the engine's list alone
+    auto heap = [] { return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1 << 20); };
+    w->fillFindings({});
+    w->funk->SLfil->clear();
+    delete funk;
+    QApplication::processEvents();
+    double before = heap();
+    w->aBackupKontrol->execute();
+    laidOut();
+    const double windowMb = heap() - before;
+    funk = new THandlinger(&owner);
+    before = heap();
+    funk->BackupKontrol({src}, dest);
+    const double engineMb = heap() - before;
+    std::printf("   memory for the findings: window %+.1f MB, engine's list alone %+.1f MB\n", windowMb, engineMb);
+
+    std::vector<Time> times;
+    for (int i = 0; i < g_reps; ++i) {
+        times.push_back(measure([&] {
+            w->aCheckIngen->execute();
+            laidOut();
+            w->aCheckAlle->execute();
+            laidOut();
+        }));
+    }
+    const Time budget{0.050, 0.050};
+    report(qPrintable(QStringLiteral("Alle/Ingen, %1 findings").arg(thousands(l->count()))), "50 ms", {median(times), budget},
+           1.0);
+    destroyWindows();
+    removeIfThere(src);
+    removeIfThere(dest);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -199,6 +293,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QString where = QDir::tempPath();
     bool smallOnly = false;
+    int findingsOnly = 0;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
@@ -207,8 +302,12 @@ int main(int argc, char **argv)
             g_reps = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--small-only"))
             smallOnly = true;
-        else {
-            std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only]\n");
+        else if (args[i] == QLatin1String("--findings-only")) {
+            findingsOnly = 100000;
+            if (i + 1 < args.size() && args[i + 1].toInt() > 0)
+                findingsOnly = args[++i].toInt();
+        } else {
+            std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--findings-only [N]]\n");
             return 2;
         }
     }
@@ -223,6 +322,8 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(base + QStringLiteral("/xdg-data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + QStringLiteral("/xdg-config")));
     std::printf("trees under %s, %d runs of each, medians\n", qPrintable(base), g_reps);
+    if (findingsOnly > 0)
+        return findingsPairs(base, findingsOnly) ? 0 : 1;
 
     // 1. Backup of many small files, and of a few large ones
     const QString small = base + QStringLiteral("/smaa");
@@ -347,5 +448,9 @@ int main(int argc, char **argv)
     }
     removeIfThere(tree);
     removeIfThere(backupDir);
+
+    // 4. The findings list of the profile window
+    if (!findingsPairs(base, 100000))
+        return 1;
     return 0;
 }

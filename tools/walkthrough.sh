@@ -67,6 +67,11 @@ wm=$!
 sleep 1
 "$program" > "$T/tvillo.log" 2>&1 &
 app=$!
+# the first-run road's own user folders, in the home folder where the editor opens
+# (none named as a source folder below: typing a name in the tree finds the next row of that name)
+mkdir -p "$HOME/Dokumenter/Breve" "$HOME/Skrivebord" "$HOME/Hentet"
+printf 'Kære Anna\r\nTak for sidst.\r\n' > "$HOME/Dokumenter/Breve/anna.txt"
+printf 'Husk at tage backup.\n' > "$HOME/Dokumenter/noter.txt"
 
 # waitfor NAME-PATTERN: the id of the visible window whose title matches
 waitfor() {
@@ -99,6 +104,65 @@ answer() { settle 0.5; xdotool key Return; settle; }
 main=$(waitfor '^Tvillo$')
 settle 1.5
 # a first start places the window at 200,200; a user makes it larger
+xdotool windowmove --sync "$main" 20 8 windowsize --sync "$main" 1320 700
+settle
+
+# --- the first-run road: from the first start to a finished first backup of
+# ~/Dokumenter, with every key and click counted (typed text by its characters)
+keys=0
+clicks=0
+press() { xdotool key "$@"; keys=$((keys + $#)); settle 0.4; }
+typed() { type_slowly "$1"; keys=$((keys + ${#1})); }
+clickAt() { xdotool mousemove --window "$1" "$2" "$3" click 1; clicks=$((clicks + 1)); settle; }
+
+step "The first start: an empty workspace that says what to do"
+shot foerste-start "$main"
+xdotool windowactivate --sync "$main"
+press ctrl+n
+ed=$(waitfor '^Opret profiler')
+settle
+# the tree has the keys and stands on the home folder, its folders shown
+typed Dok
+press ctrl+i
+# the destination, from the drive "/" down
+press Home
+for part in $(echo "${T#/}/Backup" | tr '/' ' '); do
+    press Right
+    typed "$part"
+done
+press ctrl+d
+clickAt "$ed" 460 68
+typed Dokumenter
+press ctrl+g
+settle
+press alt+F4
+xdotool windowactivate --sync "$main"
+press ctrl+v
+list=$(waitfor '^1 profil$')
+settle 1.5
+clickAt "$list" 300 31
+press ctrl+a
+settle
+xdotool windowactivate --sync "$list"
+press alt+F4
+xdotool windowactivate --sync "$main"
+press ctrl+b
+for _ in $(seq 1 120); do
+    [ -z "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
+    sleep 0.5
+done
+settle 1
+press Return
+check "the first backup holds ~/Dokumenter" cmp -s "$HOME/Dokumenter/Breve/anna.txt" "$T/Backup/Dokumenter/Dokumenter/Breve/anna.txt"
+echo "first-run road: $((keys + clicks)) keys and clicks ($keys keys, every typed character one, and $clicks clicks)"
+
+# the rest starts afresh, as a first start again
+kill "$app"; wait "$app" 2>/dev/null || true
+rm -rf "$XDG_DATA_HOME/Tvillomappe" "$T/Backup/Dokumenter"
+"$program" > "$T/tvillo.log" 2>&1 &
+app=$!
+main=$(waitfor '^Tvillo$')
+settle 1.5
 xdotool windowmove --sync "$main" 20 8 windowsize --sync "$main" 1320 700
 settle
 

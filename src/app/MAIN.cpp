@@ -19,6 +19,7 @@
 #include "win.h"
 
 #include "waitcursor.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -210,7 +211,7 @@ void Tmainform::makeControls()
     connect(tc, &QTabBar::currentChanged, this, [this] { tcChange(); });
     layout->addWidget(tc);
 
-    mdi = new QMdiArea(central);
+    mdi = new Workspace(central);
     mdi->setObjectName(QStringLiteral("mdi"));
     mdi->setBackground(palette().brush(QPalette::Dark));
     connect(mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {

@@ -11,11 +11,13 @@
 #include <QAction>
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <vector>
 
 StrukturNode::StrukturNode(const QString &text, int image, StrukturRec rec)
     : QTreeWidgetItem(NodeType), rec(std::move(rec)), image(image)
@@ -265,6 +267,41 @@ QString TMakeStrukturer::makeMappestruktur()
     addAlleDrev();
     const StrukturRec *first = FMappestruktur ? strukturRec(FMappestruktur->topLevelItem(0)) : nullptr;
     FMappe = first ? first->mappe : QString();
+    if (!first || first->mappe != kRodDrev)
+        return FMappe;
+
+    // A user's files live under the home folder: the tree opens there, with
+    // its folders shown, below "/" as always. The tree never follows a link,
+    // so the walk takes the home folder's real path.
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    if (home.isEmpty() || home == kRodDrev)
+        return FMappe;
+    const auto childOf = [this](QTreeWidgetItem *node, const QString &mappe) -> QTreeWidgetItem * {
+        if (node->childCount() == 0) {
+            SL->clear();
+            hentUndermapper(strukturRec(node)->mappe);
+            addSubmapper(node);
+        }
+        for (int i = 0; i < node->childCount(); ++i)
+            if (const StrukturRec *rec = strukturRec(node->child(i)); rec && rec->mappe == mappe)
+                return node->child(i);
+        return nullptr;
+    };
+    std::vector<QTreeWidgetItem *> vej{FMappestruktur->topLevelItem(0)};
+    QString sti = kRodDrev;
+    for (const QString &part : home.split(u'/', Qt::SkipEmptyParts)) {
+        sti = joinPath(sti, part);
+        QTreeWidgetItem *next = childOf(vej.back(), sti);
+        if (!next)
+            return FMappe; // hidden on the way: the tree stays at "/"
+        vej.push_back(next);
+    }
+    childOf(vej.back(), QString());
+    for (QTreeWidgetItem *node : vej)
+        node->setExpanded(true);
+    FMappestruktur->setCurrentItem(vej.back());
+    FMappestruktur->scrollToItem(vej.back());
+    FMappe = home;
     return FMappe;
 }
 
@@ -341,6 +378,13 @@ void TMakeStrukturer::makeDrevMappeMenu(QMenu *PUdrevene)
     if (!PUdrevene)
         return;
     PUdrevene->clear();
+    // the home folder first: it is where a user's own files are
+    if (const QString home = QFileInfo(QDir::homePath()).canonicalFilePath(); !home.isEmpty() && home != kRodDrev) {
+        QAction *entry = PUdrevene->addAction(treeImages().value(3), QStringLiteral("Hjem"));
+        entry->setObjectName(QStringLiteral("hjemPunkt"));
+        entry->setData(home);
+        connect(entry, &QAction::triggered, this, [this] { makeMappestruktur(); });
+    }
     for (const platform::Drive &d : shownDrives()) {
         const int kind = kindOf(d.type);
         QString caption = driveCaption(d.mountPoint, kind, d.label);

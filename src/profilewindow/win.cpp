@@ -12,7 +12,9 @@
 #include "windowactions.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,11 +26,13 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <queue>
 
 namespace {
 
@@ -87,15 +91,124 @@ QListWidget *checkList(QWidget *parent, const char *name)
     return l;
 }
 
+// A finding: a row that holds its text and its mark itself. A plain row keeps
+// them in a list of values of its own, which costs more allocations and more
+// memory than the path itself; a list of findings may have a million rows.
+class FindingItem : public QListWidgetItem {
+public:
+    static constexpr int FindingType = QListWidgetItem::UserType + 1;
+
+    explicit FindingItem(const QString &text) : QListWidgetItem(nullptr, FindingType), m_text(text) {}
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return m_text;
+        case Qt::CheckStateRole:
+            return int(m_check);
+        default:
+            return QListWidgetItem::data(role);
+        }
+    }
+
+    // Changes go through the plain row as well, which tells the list.
+    void setData(int role, const QVariant &value) override
+    {
+        if (role == Qt::CheckStateRole) {
+            const auto state = Qt::CheckState(value.toInt());
+            if (state == m_check)
+                return;
+            m_check = state;
+            m_told = true;
+        } else if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            m_text = value.toString();
+        }
+        QListWidgetItem::setData(role, value);
+    }
+
+    // The mark alone; the caller tells the list once for many rows.
+    void setMarkQuietly(Qt::CheckState state)
+    {
+        m_check = state;
+        // the plain row's copy stays the same, or its next change would look like none
+        if (m_told)
+            QListWidgetItem::setData(Qt::CheckStateRole, int(state));
+    }
+
+private:
+    QString m_text;
+    Qt::CheckState m_check = Qt::Checked;
+    bool m_told = false;
+};
+
 void setAllChecks(QListWidget *liste, Qt::CheckState state)
 {
-    if (liste->count() == 0)
+    const int n = liste->count();
+    if (n == 0)
         return;
     // only the marks: the include flags change by the user's own clicks alone
     const QSignalBlocker quiet(liste);
-    for (int i = 0; i < liste->count(); ++i)
-        liste->item(i)->setCheckState(state);
+    QAbstractItemModel *model = liste->model();
+    {
+        // one change for the whole list: a change per row costs a pass over
+        // the view for each of them
+        const QSignalBlocker quietModel(model);
+        for (int i = 0; i < n; ++i) {
+            QListWidgetItem *item = liste->item(i);
+            if (item->type() == FindingItem::FindingType)
+                static_cast<FindingItem *>(item)->setMarkQuietly(state);
+            else
+                item->setCheckState(state);
+        }
+    }
+    emit model->dataChanged(model->index(0, 0), model->index(n - 1, 0), {Qt::CheckStateRole});
 }
+
+// The findings list lays out its rows at one height, from one sample row,
+// so a long list is laid out without asking every row for its size. The
+// sample is made as wide as the widest entry, so the horizontal scroll bar
+// still reaches the end of every path.
+class FindingsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Keeps the longest texts (by characters) of `entries` as the candidates
+    // for the widest; they are measured in the font of the day when laid out.
+    void setEntries(const QStringList &entries)
+    {
+        constexpr std::size_t kCandidates = 32;
+        using Entry = std::pair<qsizetype, qsizetype>; // length, index
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> longest;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const qsizetype len = entries[i].size();
+            if (longest.size() < kCandidates) {
+                longest.emplace(len, i);
+            } else if (len > longest.top().first) {
+                longest.pop();
+                longest.emplace(len, i);
+            }
+        }
+        m_widest.clear();
+        for (; !longest.empty(); longest.pop())
+            m_widest.append(entries[longest.top().second]);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        int widest = 0;
+        for (const QString &t : m_widest)
+            widest = std::max(widest, option.fontMetrics.horizontalAdvance(t));
+        const int own = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        s.rwidth() += std::max(0, widest - own);
+        return s;
+    }
+
+private:
+    QStringList m_widest;
+};
 
 } // namespace
 
@@ -236,6 +349,8 @@ void Twinform::makeControls()
     infoLabel->setObjectName(QStringLiteral("infoLabel"));
     left->addWidget(infoLabel);
     filliste = checkList(leftPanel, "filliste");
+    filliste->setUniformItemSizes(true);
+    filliste->setItemDelegate(new FindingsDelegate(filliste));
     left->addWidget(filliste, 1);
     QHBoxLayout *bottomLeft = row(left);
     button(leftPanel, Button7, "Button7", aCheckAlle, false);
@@ -426,6 +541,38 @@ void Twinform::mappelisteClickCheck(QListWidgetItem *item)
     if (i < 0 || std::size_t(i) >= rec->medtag.size())
         return;
     rec->medtag[std::size_t(i)] = item->checkState() == Qt::Checked ? 1 : 0;
+}
+
+void Twinform::fillFindings(const QStringList &fund)
+{
+    filliste->clear();
+    if (auto *d = dynamic_cast<FindingsDelegate *>(filliste->itemDelegate()))
+        d->setEntries(fund);
+    // Each row is made whole before it joins the list (a row made inside the
+    // list looks its place up again for every property, which grows with the
+    // list), and the rows join unannounced: the view then takes the list
+    // afresh, as after the clear, instead of a notice per row. A long fill lets
+    // the window paint after a tenth of a second at the earliest, and only
+    // once the list has doubled since, as each paint lays out the whole list
+    // anew; the user's clicks wait for the whole list.
+    QElapsedTimer sincePainted;
+    sincePainted.start();
+    qsizetype i = 0;
+    while (i < fund.size()) {
+        const qsizetype shown = i;
+        {
+            const QSignalBlocker quiet(filliste->model());
+            do {
+                for (const qsizetype end = std::min(i + 4096, fund.size()); i < end; ++i)
+                    filliste->addItem(new FindingItem(fund[i]));
+            } while (i < fund.size() && (sincePainted.elapsed() < 100 || i < 2 * shown));
+        }
+        filliste->reset();
+        if (i < fund.size()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePainted.restart();
+        }
+    }
 }
 
 void Twinform::afkrydsAlle(QListWidget *liste) { setAllChecks(liste, Qt::Checked); }

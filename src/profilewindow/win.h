@@ -93,6 +93,8 @@ public:
     QString backupmappe() const;
 
     void visProfil();
+    // Fills the findings list with `fund`, every entry checked.
+    void fillFindings(const QStringList &fund);
     static void afkrydsAlle(QListWidget *liste);
     static void afkrydsIngen(QListWidget *liste);
 

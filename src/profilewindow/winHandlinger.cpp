@@ -330,12 +330,7 @@ void Twinform::udfoerKontrol(int kontrolNr)
             break;
         }
 
-        filliste->clear();
-        for (const QString &f : fund) {
-            auto *item = new QListWidgetItem(f, filliste);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
-        }
+        fillFindings(fund);
         infoLabel->setText(rapport);
         if (udenBackupmappe) {
             busy.restore();

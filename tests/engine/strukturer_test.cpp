@@ -83,8 +83,12 @@ protected:
 
 TEST_F(Trees, DriveTreeShowsOneNodePerDriveWithItsTextImageAndRecord)
 {
-    EXPECT_EQ(funk->makeMappestruktur(), QStringLiteral("/"));
-    EXPECT_EQ(funk->Mappe(), QStringLiteral("/"));
+    // opened at the home folder, below "/"
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    EXPECT_EQ(funk->makeMappestruktur(), home);
+    EXPECT_EQ(funk->Mappe(), home);
+    ASSERT_TRUE(tree.currentItem());
+    EXPECT_EQ(strukturRec(tree.currentItem())->mappe, home);
     EXPECT_EQ(topTexts(), QStringList({" (/)", "Diskdrev(" + cd + ")", "Data (" + data + ")", "USB-stik (" + usb + ")"}));
     EXPECT_EQ(funk->StartNo, 4);
     const int images[] = {1, 12, 2, 2};
@@ -93,7 +97,9 @@ TEST_F(Trees, DriveTreeShowsOneNodePerDriveWithItsTextImageAndRecord)
         EXPECT_EQ(image(n), images[i]) << i;
         EXPECT_EQ(strukturRec(n)->ID, 4);
         EXPECT_EQ(strukturRec(n)->filnavn, QString());
-        EXPECT_EQ(n->childCount(), 0); // nothing is read before a drive is expanded
+        // nothing is read before a drive is expanded, but the way home
+        if (i > 0)
+            EXPECT_EQ(n->childCount(), 0) << i;
     }
     EXPECT_EQ(strukturRec(tree.topLevelItem(3))->mappe, usb);
     EXPECT_TRUE(events.isEmpty());
@@ -177,7 +183,7 @@ TEST_F(Trees, ClickingANodeMakesItsFolderCurrent)
 {
     mk("usb/Billeder");
     funk->makeMappestruktur();
-    EXPECT_EQ(funk->getMappe(), QString()); // nothing selected
+    events.clear();
     tree.setCurrentItem(top(usb));
     funk->udfoldMappe();
     tree.setCurrentItem(top(usb)->child(0));
@@ -195,7 +201,7 @@ TEST_F(Trees, ClickingAFolderThatIsGoneRebuildsTheDriveTree)
     funk->udfoldMappe();
     tree.setCurrentItem(top(usb)->child(0));
     ASSERT_TRUE(QDir(usb + "/Billeder").removeRecursively());
-    EXPECT_EQ(funk->getMappe(), QStringLiteral("/"));
+    EXPECT_EQ(funk->getMappe(), QFileInfo(QDir::homePath()).canonicalFilePath());
     EXPECT_EQ(responder.messages,
               QStringList({QString::fromUtf8("Mappen eller drevet eksisterer ikke.\rStrukturene vil blive genindlæst.")}));
     EXPECT_EQ(tree.topLevelItemCount(), 4);
@@ -357,8 +363,12 @@ TEST_F(Trees, DriveMenuShowsEachDriveAloneInThisEnginesTree)
     menu.addAction(QStringLiteral("gammel"));
     funk->makeMappestruktur();
     funk->makeDrevMappeMenu(&menu);
-    const QList<QAction *> entries = menu.actions();
-    ASSERT_EQ(entries.size(), 4);
+    QList<QAction *> entries = menu.actions();
+    // the home folder first
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("Hjem"));
+    EXPECT_EQ(entries[0]->data().toString(), QFileInfo(QDir::homePath()).canonicalFilePath());
+    entries.removeFirst();
     EXPECT_EQ(entries[0]->text(), QStringLiteral(" (/)"));
     EXPECT_EQ(entries[1]->text(), "Diskdrev(" + cd + ")");
     EXPECT_EQ(entries[2]->text(), "Arkiv && kopi (2) (" + data + ")");

@@ -76,9 +76,9 @@ private Q_SLOTS:
         for (const char *name : {"aEleDelete", "aEleOp", "aEleNed", "aEleSorter", "aEleAlle", "aEleIngen",
                                  "aProfilNy", "aProfilGem"})
             QVERIFY2(!f->action(name)->isEnabled(), name);
-        // the first drive is current, but no node is selected yet
-        QVERIFY(!f->action("aDestignation")->isEnabled());
-        QVERIFY(!f->action("aNyMappe")->isEnabled());
+        // the tree opens at the home folder, which is current
+        QVERIFY(f->action("aDestignation")->isEnabled());
+        QVERIFY(f->action("aNyMappe")->isEnabled());
 
         f->insert({a});
         idle();

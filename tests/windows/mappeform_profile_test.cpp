@@ -275,11 +275,12 @@ private Q_SLOTS:
         QCOMPARE(e->profilnavn, QString());
         QCOMPARE(e->EditPlacering->text(), dest);
         QVERIFY(!e->profilModificeret);
-        // the drive tree again, at the first drive
-        QCOMPARE(e->funk->Mappe(), QStringLiteral("/"));
-        QCOMPARE(e->EditSti->text(), QStringLiteral("/"));
+        // the drive tree again, opened at home
+        const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+        QCOMPARE(e->funk->Mappe(), home);
+        QCOMPARE(e->EditSti->text(), home);
         QCOMPARE(e->mappebox->topLevelItemCount(), 2);
-        QCOMPARE(e->mappebox->topLevelItem(0)->childCount(), 0);
+        QVERIFY(!f->node(f->root + "/data"));
         QCOMPARE(m->profilAntal, 0);
 
         // nothing changed: no question

@@ -50,17 +50,43 @@ private Q_SLOTS:
         delete f;
     }
 
-    void startsOnTheDriveTreeAtTheRoot()
+    // The drives as before, "/" first, but opened at the user's home folder.
+    void startsOnTheDriveTreeAtHome()
     {
+        const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
         QCOMPARE(e->mappebox->topLevelItemCount(), 2);
         QCOMPARE(e->mappebox->topLevelItem(0)->text(0), QStringLiteral(" (/)"));
         QCOMPARE(e->mappebox->topLevelItem(1)->text(0), "USB-stik (" + f->usb + ")");
-        QCOMPARE(e->funk->Mappe(), QStringLiteral("/"));
-        QCOMPARE(f->tabs(), QStringList{"/"});
-        QCOMPARE(e->stibox->currentIndex(), 0);
-        QCOMPARE(e->EditSti->text(), QStringLiteral("/"));
+        QCOMPARE(e->funk->Mappe(), home);
+        QVERIFY(e->mappebox->currentItem());
+        QCOMPARE(strukturRec(e->mappebox->currentItem())->mappe, home);
+        for (QTreeWidgetItem *n = e->mappebox->currentItem(); n; n = n->parent())
+            QVERIFY(n->isExpanded());
+        QCOMPARE(f->tabs(), QStringList{"/"} + home.split(u'/', Qt::SkipEmptyParts));
+        QCOMPARE(e->stibox->currentIndex(), f->tabs().size() - 1);
+        QCOMPARE(e->EditSti->text(), home);
         QVERIFY(!e->profilModificeret);
         QCOMPARE(e->profilnavn, QString());
+    }
+
+    // "Ny" starts the new profile at home, with the home folder's own folders
+    // listed at once (hidden ones are not).
+    void aNewProfileOpensAtHome()
+    {
+        const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+        for (const char *d : {"Dokumenter", "Billeder", ".skjult"})
+            QVERIFY(QDir().mkpath(home + u'/' + QLatin1String(d)));
+        f->insert({f->mk("data/Alfa")});
+        QVERIFY(e->aProfilNy->execute());
+        QCOMPARE(f->entries(), QStringList());
+        QCOMPARE(e->funk->Mappe(), home);
+        QTreeWidgetItem *current = e->mappebox->currentItem();
+        QVERIFY(current);
+        QCOMPARE(strukturRec(current)->mappe, home);
+        QVERIFY(current->isExpanded());
+        QCOMPARE(children(current), (QStringList{"Billeder", "Dokumenter"}));
+        QCOMPARE(e->EditSti->text(), home);
+        QCOMPARE(f->tabs().last(), home.section(u'/', -1));
     }
 
     void theTreeHasTheKeysWhenTheEditorFirstOpens()
@@ -209,9 +235,9 @@ private Q_SLOTS:
         f->volumes.pop_back();
         e->tbUpdate->click();
         QCOMPARE(e->mappebox->topLevelItemCount(), 1);
-        QCOMPARE(e->mappebox->topLevelItem(0)->childCount(), 0);
-        QCOMPARE(e->funk->Mappe(), QStringLiteral("/"));
-        QCOMPARE(f->tabs(), QStringList{"/"});
+        // rebuilt and opened at home again: the folder shown before is gone
+        QVERIFY(!f->node(f->root + "/data/Alfa"));
+        QCOMPARE(e->funk->Mappe(), QFileInfo(QDir::homePath()).canonicalFilePath());
 
         f->goTo(f->root + "/data/Alfa");
         e->mSammenfold->trigger();

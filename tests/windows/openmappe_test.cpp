@@ -10,6 +10,7 @@
 #include "textfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -160,16 +161,17 @@ private Q_SLOTS:
         t.reset();
     }
 
-    void vaelgAtOnceGivesTheFirstDrive()
+    void vaelgAtOnceGivesTheHomeFolder()
     {
+        const QString hjem = QFileInfo(home).canonicalFilePath();
         whileShown([&] {
             QCOMPARE(topTexts(tree()), QStringList({" (/)", "USB-stik (" + usb + ")"}));
-            QCOMPARE(f()->editpath->text(), QStringLiteral("/"));
-            QCOMPARE(f()->editmappe->text(), QStringLiteral("/"));
+            QCOMPARE(f()->editpath->text(), hjem);
+            QCOMPARE(f()->editmappe->text(), QStringLiteral("hjem"));
             f()->openKnap->click();
         });
-        QCOMPARE(w->EditNavn->text(), QStringLiteral("/"));
-        QCOMPARE(w->backupmappe(), QStringLiteral("//Fotos"));
+        QCOMPARE(w->EditNavn->text(), hjem);
+        QCOMPARE(w->backupmappe(), hjem + QStringLiteral("/Fotos"));
     }
 
     void lukKeepsTheDestinationAndTheDialogKeepsItsState()
@@ -408,10 +410,10 @@ private Q_SLOTS:
             QStringList entries;
             for (QAction *a : menu->actions())
                 entries << a->text();
-            // in the order of their mount points
-            QCOMPARE(entries, QStringList({" (/)", "Nyt stik (" + stick + ")", "USB-stik (" + usb + ")"}));
+            // the home folder first, then the drives in the order of their mount points
+            QCOMPARE(entries, QStringList({"Hjem", " (/)", "Nyt stik (" + stick + ")", "USB-stik (" + usb + ")"}));
 
-            menu->actions().at(2)->trigger();
+            menu->actions().at(3)->trigger();
             QCOMPARE(topTexts(tree()), QStringList{"USB-stik (" + usb + ")"});
             QVERIFY(tree()->topLevelItem(0)->isExpanded());
             QCOMPARE(childTexts(tree()->topLevelItem(0)), QStringList{"Fotos"});
@@ -422,6 +424,33 @@ private Q_SLOTS:
             f()->openKnap->click();
         });
         QCOMPARE(w->EditNavn->text(), usb);
+    }
+
+    // The chooser opens at the home folder, "/" still the tree's first node;
+    // "Hjem" in the drive menu goes back there from a drive shown alone.
+    void opensAtHomeAndHjemGoesBack()
+    {
+        const QString hjem = QFileInfo(home).canonicalFilePath();
+        auto atHome = [&] {
+            QCOMPARE(topTexts(tree()).first(), QStringLiteral(" (/)"));
+            QVERIFY(tree()->currentItem());
+            QCOMPARE(strukturRec(tree()->currentItem())->mappe, hjem);
+            QVERIFY(tree()->currentItem()->isExpanded());
+            QCOMPARE(childTexts(tree()->currentItem()),
+                     QStringList({"Billeder", "Delt", "Dokumenter", "Skrivebord", "Videoer"}));
+            QCOMPARE(f()->funk->Mappe(), hjem);
+            QCOMPARE(f()->editpath->text(), hjem);
+        };
+        whileShown([&] {
+            atHome();
+            QMenu *menu = m->PUdrevene;
+            emit menu->aboutToShow();
+            QCOMPARE(menu->actions().first()->text(), QStringLiteral("Hjem"));
+            menu->actions().last()->trigger();
+            QCOMPARE(topTexts(tree()), QStringList{"USB-stik (" + usb + ")"});
+            menu->actions().first()->trigger();
+            atHome();
+        });
     }
 
     void theSelectionStaysVisibleInEveryDesign()
