@@ -7,8 +7,7 @@
 
 #include "waitcursor.h"
 
-#include <QLineEdit>
-#include <QListWidget>
+#include <optional>
 
 void Tmainform::readProfilerFromFile()
 {

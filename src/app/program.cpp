@@ -37,7 +37,9 @@ Tmainform *createWindows()
     auto *editor = new Tmappeform(main->store, main->optDir, main);
     QObject::connect(editor, &Tmappeform::profilGemt, main, [main](int nummer) { main->profilNummer = nummer; });
     g_windows.emplace_back(editor);
-    g_windows.emplace_back(new TspmForm);
+    auto *spm = new TspmForm;
+    spm->mainWindow = main;
+    g_windows.emplace_back(spm);
     auto *liste = new Tprofilform(main->store, main->optDir);
     liste->aabnVindue = [main](int i, const QString &navn) {
         main->profilNummer = i;
@@ -52,7 +54,7 @@ Tmainform *createWindows()
     g_windows.emplace_back(new Toptform);
     g_windows.emplace_back(new Turlform);
     g_windows.emplace_back(new Tinfoform);
-    g_windows.emplace_back(new Topenmappeform);
+    g_windows.emplace_back(new Topenmappeform({main, main->PUdrevene, main->optDir, main->Bruger}));
     g_windows.emplace_back(new Tprogressform);
     return main;
 }

@@ -104,8 +104,10 @@ Status writeWhole(const QString &path, const QByteArray &bytes)
     const mode_t mode = ::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode)
         ? (old.st_mode & 0777)
         : 0644;
+    // FAT and exFAT keep no modes and refuse the change: the save goes on without it
+    (void)::fchmod(fd, mode);
     int err = 0;
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;
