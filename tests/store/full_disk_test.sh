@@ -35,7 +35,7 @@ status=0
 "$driver" "$disk" Fotos 200 > "$work/log" 2>&1 || status=$?
 cat "$work/log"
 [ "$status" -eq 1 ] || fail "a save onto a full disk was reported as done"
-grep -qx "fejl: Der er ikke plads nok på drevet. Den gemte profil er uændret." "$work/log" \
+grep -qxF "fejl: $disk/Fotos.txt: Der er ikke plads nok på drevet. Den gemte profil er uændret." "$work/log" \
     || fail "the reason is not the Danish one"
 cmp -s "$work/before" "$disk/Fotos.txt" || fail "the old profile file was changed"
 [ "$(ls -A "$disk" | sort | tr '\n' ' ')" = "Fotos.txt fyld " ] || fail "left behind: $(ls -A "$disk")"

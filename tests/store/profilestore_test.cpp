@@ -153,7 +153,7 @@ TEST_F(Store, AFailedSaveLeavesTheOldFileAndSaysWhyInDanish)
     const platform::Status st = store.save(0);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_FALSE(st.ok());
-    EXPECT_EQ(st.reason(), QStringLiteral("Tvillo har ikke lov til at skrive i profilmappen. Den gemte profil er uændret."));
+    EXPECT_EQ(st.reason(), folder() + QStringLiteral("A.txt: Tvillo har ikke lov til at skrive i profilmappen. Den gemte profil er uændret."));
     QStringList l;
     ASSERT_TRUE(platform::readLines(folder() + QStringLiteral("A.txt"), l).ok());
     EXPECT_EQ(l[8], QStringLiteral("ingen"));

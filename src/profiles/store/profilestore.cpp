@@ -69,9 +69,9 @@ QString writeReason(int err)
     }
 }
 
-Status failed(int err)
+Status failed(const QString &path, int err)
 {
-    return Status::failure(writeReason(err) + QStringLiteral(" Den gemte profil er uændret."));
+    return Status::failure(path + QStringLiteral(": ") + writeReason(err) + QStringLiteral(" Den gemte profil er uændret."));
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -99,7 +99,7 @@ Status writeWhole(const QString &path, const QByteArray &bytes)
     QByteArray tmp = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
-        return failed(errno);
+        return failed(path, errno);
     struct stat old {};
     const mode_t mode = ::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode)
         ? (old.st_mode & 0777)
@@ -115,7 +115,7 @@ Status writeWhole(const QString &path, const QByteArray &bytes)
         err = errno;
     if (err != 0) {
         ::unlink(tmp.constData());
-        return failed(err);
+        return failed(path, err);
     }
     // the rename itself survives a power cut only once the folder is synced
     const int dir = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
