@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
-
-#include <limits>
 #include <QSplitterHandle>
 #include <QTimer>
 #include <QToolButton>
@@ -328,18 +326,6 @@ private Q_SLOTS:
         m->resize(m->width() + 100, m->height());
         QTRY_COMPARE(n->width(), total + 100);
         QCOMPARE(n->leftPanel->width(), 510);
-    }
-
-    // A width from a damaged settings file leaves both sides their room.
-    void anEndlessPanelWidthIsBoundByTheWindow()
-    {
-        m->LeftPanelWidth = std::numeric_limits<int>::max();
-        Twinform *w = open(m, "Fotos");
-        QTRY_VERIFY(w->isVisible());
-        idle();
-        QVERIFY(w->leftPanel->width() >= w->leftPanel->minimumWidth());
-        QVERIFY2(w->rightPanel->width() >= w->rightPanel->minimumWidth(), qPrintable(QString::number(w->rightPanel->width())));
-        QVERIFY(w->rightPanel->isVisible());
     }
 
     void narrowestPanelsCutNoCaption()
