@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "fs.h"
 #include "helpkey.h"
+#include "helppages.h"
 #include "icons.h"
 #include "information.h"
 #include "mainsettings.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
@@ -47,9 +49,27 @@ QMdiSubWindow *frameOf(Twinform *w) { return qobject_cast<QMdiSubWindow *>(w->pa
 
 } // namespace
 
-Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
+namespace {
+
+QString brugernavn()
+{
+    const QString name = platform::loginName();
+    return name.isEmpty() ? QStringLiteral("Brugernavn") : name;
+}
+
+QString profileFolder()
+{
+    return platform::dataFolder() + u'/' + brugernavn() + QStringLiteral("/Profiler/");
+}
+
+} // namespace
+
+Tmainform::Tmainform(QWidget *parent)
+    : QMainWindow(parent), store(new ProfileStore(profileFolder(), this)), profil(store->profil),
+      profilAntal(store->profilAntal)
 {
     mainform = this;
+    setHelpPageOpener([this](const QString &page) { Information(page); });
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(QStringLiteral("Tvillo"));
     setMinimumSize(756, 415);
@@ -239,14 +259,15 @@ void Tmainform::makeControls()
 
 Tmainform::~Tmainform()
 {
-    if (mainform == this)
+    if (mainform == this) {
         mainform = nullptr;
+        setHelpPageOpener(nullptr);
+    }
 }
 
 QString Tmainform::hentBrugernavn()
 {
-    const QString name = platform::loginName();
-    return name.isEmpty() ? QStringLiteral("Brugernavn") : name;
+    return brugernavn();
 }
 
 void Tmainform::FormCreate()
@@ -272,6 +293,7 @@ void Tmainform::FormCreate()
     }
     optDir += u'/';
     optFilnavn = optDir + QStringLiteral("mainform.txt");
+    // the store's folder, made here
     profilDir = programDir + u'/' + Bruger + QStringLiteral("/Profiler");
     if (s)
         s = platform::forceDirectories(profilDir);
@@ -298,7 +320,8 @@ void Tmainform::hentOpt()
     // a damaged file gives the defaults; the default design is only stored and takes effect at the next start
     designName = m.complete ? m.designName : QStringLiteral("Aqua Light Slate");
     keepOnScreen(this, QPoint(m.left, m.top), QSize(m.width, m.height));
-    LeftPanelWidth = m.leftPanelWidth;
+    // no wider than the desktop, so no nonsense is kept and written back
+    LeftPanelWidth = std::clamp(m.leftPanelWidth, 0, std::max(0, screen()->virtualGeometry().width()));
     if (m.complete)
         chSlet->setChecked(m.sletTilPapirkurv);
     QApplication::processEvents();
@@ -371,7 +394,12 @@ void Tmainform::newWin(const QString &Name)
         }
     }
     profilNew = Name;
-    auto *win = new Twinform;
+    auto *win = new Twinform(store, Name, this);
+    connect(win, &Twinform::shownInFront, this, &Tmainform::SetTCindex);
+    connect(win, &Twinform::closing, this, &Tmainform::CloseTab);
+    // of two profiles with one name, the one chosen
+    if (profilNummer >= 0 && profilNummer < int(profil.size()) && profil[std::size_t(profilNummer)].navn == Name)
+        win->profilNo = profilNummer;
     QMdiSubWindow *sub = mdi->addSubWindow(win);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
@@ -436,6 +464,20 @@ void Tmainform::CloseWin(const QString &aCaption)
             return;
         }
     }
+}
+
+bool Tmainform::closeProfileWindow(const QString &navn)
+{
+    // By the exact caption, not CloseWin's match that ignores the case of A to
+    // Z: here "Foto" and "foto" are two profiles with two files, and deleting
+    // one must not close the other's window.
+    for (Twinform *w : profileWindows()) {
+        QWidget *frame = w->parentWidget();
+        // a closed window is hidden at once and deleted later
+        if (w->windowTitle() == navn && !frame->isHidden())
+            return frame->close();
+    }
+    return true;
 }
 
 void Tmainform::cascade()

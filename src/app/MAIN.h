@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ProfilRecord.h"
+#include "profileframe.h"
+#include "profilestore.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -26,7 +28,7 @@ inline constexpr const char *kHjemmesideTekst = "www.tvillo.dk";
 
 // The main window: a multiple-document frame holding the profile windows, and
 // the hub that every other window reaches through `mainform`.
-class Tmainform : public QMainWindow {
+class Tmainform : public QMainWindow, public ProfileFrame {
     Q_OBJECT
 public:
     explicit Tmainform(QWidget *parent = nullptr);
@@ -35,26 +37,24 @@ public:
     // False when start-up could not lay out the data folders; the program then ends.
     bool startedOk() const { return m_startedOk; }
 
-    // Profile store
-    TProfilArray profil;
-    int profilAntal = 0;
+    // The profile store; the names after it are its old names on the main window.
+    ProfileStore *const store;
+    TProfilArray &profil;
+    int &profilAntal;
     int profilNummer = 0;
+    // Reads the profile folder again and names the damaged files to the user.
     void readProfilerFromFile();
-    // Writes the profile at profilNummer to its own file in the profile folder.
+    // Writes the profile at profilNummer whole, to its own file in the profile folder.
     [[nodiscard]] platform::Status gemProfil();
     // Fills the profile editor from the profile at profilNummer and shows it;
     // the name is not used.
     void loadProfil(const QString &aProfilname);
-    static int64_t GetDirSize(const QString &dir, bool subdir);
 
     // Data folders and settings
-    QString Bruger;
     QString strukturDir;
     QString optDir;
     QString profilDir;
     QString designName;
-    int LeftPanelWidth = 200;
-    int BupAntal = 0;
     QString profilNew;
 
     QString hentBrugernavn();
@@ -69,8 +69,7 @@ public:
     QToolButton *profilOptKnap = nullptr;
     QPushButton *profilNewKnap = nullptr;
     QPushButton *profilOpenKnap = nullptr;
-    QCheckBox *chSlet = nullptr;
-    QProgressBar *ProgressBar = nullptr;
+    // chSlet and ProgressBar are the frame's
     QTabBar *tc = nullptr;
     QMdiArea *mdi = nullptr;
     QStatusBar *infobar = nullptr;
@@ -93,6 +92,8 @@ public:
     void SetTCindex();
     void CloseTab(const QString &aCaption);
     void CloseWin(const QString &aCaption);
+    // Closes the window of the profile with exactly this name; false when it stays open (busy).
+    bool closeProfileWindow(const QString &navn);
     // The profile windows in the frame's order, the front one first.
     QList<Twinform *> profileWindows() const;
     Twinform *activeProfileWindow() const;

@@ -7,6 +7,9 @@
 #include "openmappedia.h"
 #include "optUnit.h"
 #include "profilUnit.h"
+#include "fs.h"
+#include "programlock.h"
+#include "system.h"
 #include "url.h"
 #include "progress.h"
 
@@ -31,13 +34,27 @@ Tmainform *createWindows()
     // The single windows follow in their order; none is shown yet. The profile
     // editor comes before the question dialog, the profile list and the
     // options dialog after it.
-    g_windows.emplace_back(new Tmappeform(main));
-    g_windows.emplace_back(new TspmForm);
-    g_windows.emplace_back(new Tprofilform);
+    auto *editor = new Tmappeform(main->store, main->optDir, main);
+    QObject::connect(editor, &Tmappeform::profilGemt, main, [main](int nummer) { main->profilNummer = nummer; });
+    g_windows.emplace_back(editor);
+    auto *spm = new TspmForm;
+    spm->mainWindow = main;
+    g_windows.emplace_back(spm);
+    auto *liste = new Tprofilform(main->store, main->optDir);
+    liste->aabnVindue = [main](int i, const QString &navn) {
+        main->profilNummer = i;
+        main->newWin(navn);
+    };
+    liste->redigerProfil = [main](int i, const QString &navn) {
+        main->profilNummer = i;
+        main->loadProfil(navn);
+    };
+    liste->lukProfilvindue = [main](const QString &navn) { return main->closeProfileWindow(navn); };
+    g_windows.emplace_back(liste);
     g_windows.emplace_back(new Toptform);
     g_windows.emplace_back(new Turlform);
     g_windows.emplace_back(new Tinfoform);
-    g_windows.emplace_back(new Topenmappeform);
+    g_windows.emplace_back(new Topenmappeform({main, main->PUdrevene, main->optDir, main->Bruger}));
     g_windows.emplace_back(new Tprogressform);
     return main;
 }
@@ -65,9 +82,16 @@ int tvilloMain(int &argc, char **argv)
     QApplication app(argc, argv);
     nameApplication();
 
+    platform::ensureDataHome();
+    platform::forceDirectories(platform::dataFolder());
+    ProgramLock lock(platform::dataFolder() + QStringLiteral("/tvillo.lock"));
+    if (!lock.claim())
+        return 0;
     Tmainform *main = createWindows();
     if (!main)
         return 1;
+    RaiseService raise(main);
+    raise.publish();
     main->show();
     const int rc = app.exec();
     destroyWindows();

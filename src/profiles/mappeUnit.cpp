@@ -1,14 +1,16 @@
 #include "mappeUnit.h"
 
-#include "MAIN.h"
+#include "ProfilRecord.h"
 #include "actions.h"
 #include "dialogs.h"
 #include "drives.h"
 #include "fs.h"
+#include "helppages.h"
 #include "functions.h"
 #include "helpkey.h"
 #include "icons.h"
 #include "names.h"
+#include "profilestore.h"
 #include "screenfit.h"
 #include "strukturer.h"
 #include "system.h"
@@ -148,7 +150,8 @@ QString oprettelsesdato(const QString &file)
 
 } // namespace
 
-Tmappeform::Tmappeform(QWidget *parent) : QWidget(parent, Qt::Tool)
+Tmappeform::Tmappeform(ProfileStore *store, const QString &optDir, QWidget *parent)
+    : QWidget(parent, Qt::Tool), optFilnavn(optDir + QStringLiteral("mappeform.txt")), m_store(store)
 {
     mappeform = this;
     setObjectName(QStringLiteral("mappeform"));
@@ -256,8 +259,8 @@ void Tmappeform::makeControls()
     tbFaneinfo->setStatusTip(QStringLiteral("Information"));
     tbFaneinfo->setToolTip(tbFaneinfo->statusTip());
     tbFaneinfo->setAutoRaise(true);
-    connect(tbFaneinfo, &QToolButton::clicked, this, [] { mainform->Information(QStringLiteral("Ny profil")); });
-    onHelpKey(this, [] { mainform->Information(QStringLiteral("Ny profil")); });
+    connect(tbFaneinfo, &QToolButton::clicked, this, [] { showHelpPage(QStringLiteral("Ny profil")); });
+    onHelpKey(this, [] { showHelpPage(QStringLiteral("Ny profil")); });
     ToolBarStruktur->addWidget(tbFaneinfo);
     tbUpdate = new QToolButton(ToolBarStruktur);
     tbUpdate->setObjectName(QStringLiteral("tbUpdate"));
@@ -408,7 +411,12 @@ void Tmappeform::FormCreate()
     visSti();
     profilModificeret = false;
     profilnavn.clear();
-    optFilnavn = mainform->optDir + QStringLiteral("mappeform.txt");
+    // a profile deleted meanwhile is no longer the one the editor came from
+    connect(m_store, &ProfileStore::listChanged, this, [this] {
+        if (!m_kilde.isEmpty() && std::none_of(m_store->profil.begin(), m_store->profil.end(),
+                                               [this](const TProfilRecord &r) { return r.storedPath == m_kilde; }))
+            m_kilde.clear();
+    });
     hentOpt();
 }
 
@@ -539,6 +547,10 @@ void Tmappeform::indsaetMappe()
     const QString mappe = EditSti->text();
     if (mappe.isEmpty())
         return;
+    if (const QString problem = profilfil::lineProblem(QStringLiteral("Mappen"), mappe); !problem.isEmpty()) {
+        dialogs::information(problem, this);
+        return;
+    }
     if (findesIListen(mappe)) {
         dialogs::information(QStringLiteral("Enten er mappen allerede indført, \reller navnet er allerede anvendt. "),
                              this);
@@ -621,7 +633,12 @@ void Tmappeform::afkrydsAlle(bool afkrydset)
 
 void Tmappeform::saetDestignation()
 {
-    EditPlacering->setText(funk->Mappe());
+    const QString mappe = funk->Mappe();
+    if (const QString problem = profilfil::lineProblem(QStringLiteral("Mappen"), mappe); !problem.isEmpty()) {
+        dialogs::information(problem, this);
+        return;
+    }
+    EditPlacering->setText(mappe);
     profilModificeret = true;
 }
 
@@ -656,10 +673,10 @@ void Tmappeform::udfyldProfil(int nummer)
 {
     int64_t size = 0;
     for (int i = 0; i < mappeliste->count(); ++i)
-        size += Tmainform::GetDirSize(mappeliste->item(i)->text(), true);
-    TProfilRecord &rec = mainform->profil[std::size_t(nummer)];
+        size += platform::dirSize(mappeliste->item(i)->text(), true);
+    TProfilRecord &rec = m_store->profil[std::size_t(nummer)];
     rec.navn = profilnavn;
-    rec.filnavn = mainform->profilDir + profilnavn + QStringLiteral(".txt");
+    rec.filnavn = m_store->folder() + profilnavn + QStringLiteral(".txt");
     rec.destignation = EditPlacering->text();
     rec.size = size;
     rec.sizeS = THandlinger::getSizeString(size);
@@ -692,10 +709,26 @@ bool Tmappeform::gemProfildata()
         return false;
     }
 
-    std::optional<WaitCursor> wait{std::in_place};
-    Tmainform &m = *mainform;
-    const QString filnavn = m.profilDir + profilnavn + QStringLiteral(".txt");
+    // a profile file holds one value a line
+    QStringList problems{profilfil::lineProblem(QStringLiteral("Destinationen"), EditPlacering->text())};
+    for (int i = 0; i < mappeliste->count(); ++i)
+        problems.append(profilfil::lineProblem(QStringLiteral("Mappen"), mappeliste->item(i)->text()));
+    problems.removeAll(QString());
+    if (!problems.isEmpty()) {
+        dialogs::information(problems.first(), this);
+        return false;
+    }
+
+    ProfileStore &m = *m_store;
+    const QString filnavn = m.folder() + profilnavn + QStringLiteral(".txt");
     const bool findes = platform::fileExists(filnavn);
+    // another profile of that name is replaced only when the user says so
+    if (findes && filnavn != m_kilde
+        && !dialogs::question(QStringLiteral("Profilen \"%1\" findes allerede.\rSkal den erstattes?").arg(profilnavn),
+                              this))
+        return false;
+
+    std::optional<WaitCursor> wait{std::in_place};
     // The data goes to the profile the file belongs to, whichever profile the
     // editor was filled from.
     int nummer = -1;
@@ -705,7 +738,6 @@ bool Tmappeform::gemProfildata()
                 nummer = int(i);
         }
     }
-    const int forrigeNummer = m.profilNummer;
     std::optional<TProfilRecord> forrige;
     if (nummer >= 0) {
         forrige = m.profil[std::size_t(nummer)];
@@ -714,12 +746,14 @@ bool Tmappeform::gemProfildata()
         m.profilAntal = int(m.profil.size());
         nummer = m.profilAntal - 1;
     }
-    m.profilNummer = nummer;
-    m.profil[std::size_t(nummer)].dato =
-        findes ? oprettelsesdato(filnavn) : profilfil::dateField(platform::shortDate(QDate::currentDate()));
+    // the day the profile was first made: its line 3, else its file's own date
+    TProfilRecord &rec = m.profil[std::size_t(nummer)];
+    rec.dato = forrige && !forrige->dato.isEmpty() ? forrige->dato
+        : findes                                   ? oprettelsesdato(filnavn)
+                                                   : profilfil::dateField(platform::shortDate(QDate::currentDate()));
     udfyldProfil(nummer);
 
-    if (const platform::Status s = m.gemProfil(); !s) {
+    if (const platform::Status s = m.save(nummer); !s) {
         // nothing in memory that the file does not hold
         if (forrige) {
             m.profil[std::size_t(nummer)] = *forrige;
@@ -727,13 +761,14 @@ bool Tmappeform::gemProfildata()
             m.profil.pop_back();
             m.profilAntal = int(m.profil.size());
         }
-        m.profilNummer = forrigeNummer;
         wait.reset();
         dialogs::information(QStringLiteral("Profilen \"%1\" kunne ikke gemmes:\r%2").arg(profilnavn, s.reason()),
                              this);
         return false;
     }
+    m_kilde = filnavn;
     profilModificeret = false;
+    Q_EMIT profilGemt(nummer);
     return true;
 }
 
@@ -762,8 +797,23 @@ void Tmappeform::aProfilNyExecute()
     nyProfil();
 }
 
+void Tmappeform::udfyldFra(const TProfilRecord &rec)
+{
+    if (gemUgemt())
+        return;
+    mappeliste->clear();
+    EditNavn->setText(rec.navn);
+    EditPlacering->setText(rec.destignation);
+    for (int i = 0; i < rec.backupMapper.size(); ++i)
+        tilfoejMappe(rec.backupMapper[i], rec.included(i));
+    profilModificeret = false;
+    m_kilde = rec.storedPath;
+    vis();
+}
+
 void Tmappeform::nyProfil()
 {
+    m_kilde.clear();
     mappeliste->clear();
     funk->makeMappestruktur();
     visSti();

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class Action;
+class ProfileStore;
+struct TProfilRecord;
 class QLabel;
 class QKeyEvent;
 class QLineEdit;
@@ -23,7 +25,8 @@ class THandlinger;
 class Tmappeform : public QWidget {
     Q_OBJECT
 public:
-    explicit Tmappeform(QWidget *parent = nullptr);
+    // `optDir` is the folder of the settings files, ending in a separator.
+    Tmappeform(ProfileStore *store, const QString &optDir, QWidget *parent = nullptr);
     ~Tmappeform() override;
 
     // The current folder's path in parts: the drive (its mount point), then
@@ -100,8 +103,15 @@ public:
     // user wanted it saved and the save was refused, so the program stays.
     bool kanLukkes();
     void udfyldProfil(int nummer);
+    // Fills the editor from a stored profile and shows it; unsaved changes
+    // are asked about first, as closing the editor does.
+    void udfyldFra(const TProfilRecord &rec);
     void aProfilNyExecute();
     void nyProfil();
+
+Q_SIGNALS:
+    // The profile at `nummer` of the store was saved from the editor.
+    void profilGemt(int nummer);
 
 protected:
     bool event(QEvent *event) override;
@@ -119,6 +129,11 @@ private:
     int valgt() const;
     // The editor's own action for a key, when its rule holds.
     Action *egenGenvej(const QKeyEvent *key) const;
+
+    ProfileStore *m_store;
+    // The file of the stored profile the editor was filled from or last
+    // saved; empty for a new profile.
+    QString m_kilde;
 };
 
 extern Tmappeform *mappeform;

@@ -1,6 +1,5 @@
 #include "openmappedia.h"
 
-#include "MAIN.h"
 #include "actions.h"
 #include "dialogs.h"
 #include "fs.h"
@@ -72,7 +71,7 @@ protected:
 
 } // namespace
 
-Topenmappeform::Topenmappeform(QWidget *parent) : QDialog(parent)
+Topenmappeform::Topenmappeform(const Host &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     openmappeform = this;
     setObjectName(QStringLiteral("openmappeform"));
@@ -254,24 +253,24 @@ void Topenmappeform::makeControls()
 
 void Topenmappeform::FormCreate()
 {
-    if (mainform)
-        optFilnavn = mainform->optDir + QStringLiteral("mappediaform.txt");
+    if (m_host.mainWindow)
+        optFilnavn = m_host.optDir + QStringLiteral("mappediaform.txt");
     hentOpt();
     funk = new THandlinger(this);
     funk->setOnDirectoryChange([this](const QString &valgtMappe) { mappeSkift(valgtMappe); });
     funk->setMappestruktur(mappebox);
     funk->makeMappestruktur();
-    if (mainform && mainform->PUdrevene) {
+    if (m_host.drevene) {
         byggDrevMenu();
-        Button20->setMenu(mainform->PUdrevene);
+        Button20->setMenu(m_host.drevene);
         // drives come and go while the program runs: the menu shows those mounted now
-        connect(mainform->PUdrevene, &QMenu::aboutToShow, this, [this] { byggDrevMenu(); });
+        connect(m_host.drevene, &QMenu::aboutToShow, this, [this] { byggDrevMenu(); });
     }
 }
 
 void Topenmappeform::byggDrevMenu()
 {
-    QMenu *menu = mainform->PUdrevene;
+    QMenu *menu = m_host.drevene;
     funk->makeDrevMappeMenu(menu);
     // the fields say what "Vælg" hands back, so they follow the drive chosen
     // (connected after the engine, so they show its new folder)
@@ -317,17 +316,17 @@ void Topenmappeform::gemOpt()
 
 int Topenmappeform::ShowModal()
 {
-    if (m_centrer && mainform && mainform->isVisible()) {
+    if (m_centrer && m_host.mainWindow && m_host.mainWindow->isVisible()) {
         QRect r = frameGeometry();
-        r.moveCenter(mainform->frameGeometry().center());
+        r.moveCenter(m_host.mainWindow->frameGeometry().center());
         move(r.topLeft());
     }
     m_centrer = false;
-    if (mainform && mainform->windowHandle()) {
+    if (m_host.mainWindow && m_host.mainWindow->windowHandle()) {
         // kept above the main window by the window manager
         winId();
         if (QWindow *w = windowHandle())
-            w->setTransientParent(mainform->windowHandle());
+            w->setTransientParent(m_host.mainWindow->windowHandle());
     }
     return exec();
 }
@@ -423,7 +422,7 @@ void Topenmappeform::keepSelectionVisible()
 
 void Topenmappeform::kendteMapper(QStringList &mapper, QStringList *tekster) const
 {
-    const QString bruger = mainform ? mainform->Bruger : QString();
+    const QString bruger = m_host.bruger;
     // in this order, so the first folder that cannot be named is the one reported
     mapper = QStringList{
         TMapper::GetMyDesktop(),     TMapper::GetMyDocuments(),       TMapper::GetMyFavorit(),

@@ -8,6 +8,7 @@
 class Action;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
@@ -21,7 +22,16 @@ class THandlinger;
 class Topenmappeform : public QDialog {
     Q_OBJECT
 public:
-    explicit Topenmappeform(QWidget *parent = nullptr);
+    // What the chooser takes from the main window: the window it is centred
+    // over and kept above, the drive menu, the settings folder (ending in a
+    // separator) and the user's login name.
+    struct Host {
+        QWidget *mainWindow = nullptr;
+        QMenu *drevene = nullptr;
+        QString optDir;
+        QString bruger;
+    };
+    explicit Topenmappeform(const Host &host, QWidget *parent = nullptr);
     ~Topenmappeform() override;
 
     // Results of ShowModal: "Vælg", and "Luk" or the close box.
@@ -120,6 +130,7 @@ private:
 
     // the placement falls back to the middle of the main window at the next showing
     bool m_centrer = true;
+    Host m_host;
 };
 
 extern Topenmappeform *openmappeform;

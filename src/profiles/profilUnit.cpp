@@ -1,16 +1,16 @@
 #include "profilUnit.h"
 
-#include "MAIN.h"
 #include "actions.h"
 #include "designs.h"
 #include "dialogs.h"
 #include "fs.h"
+#include "helppages.h"
 #include "functions.h"
 #include "helpkey.h"
 #include "icons.h"
 #include "intsettings.h"
+#include "profilestore.h"
 #include "screenfit.h"
-#include "win.h"
 #include "windowactions.h"
 
 #include "waitcursor.h"
@@ -36,7 +36,9 @@ constexpr int kNavnKolonne = 3;
 
 } // namespace
 
-Tprofilform::Tprofilform(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+Tprofilform::Tprofilform(ProfileStore *store, const QString &optDir, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), optFilnavn(optDir + QStringLiteral("profilform.txt")),
+      m_store(store)
 {
     profilform = this;
     setObjectName(QStringLiteral("profilform"));
@@ -159,7 +161,7 @@ void Tprofilform::FormCreate()
 {
     funk = new THandlinger(this);
     readProfiler();
-    optFilnavn = (mainform ? mainform->optDir : QString()) + QStringLiteral("profilform.txt");
+    connect(m_store, &ProfileStore::listChanged, this, [this] { readProfiler(); });
     hentOpt();
 }
 
@@ -221,9 +223,15 @@ int Tprofilform::valgtRaekke() const
 
 int Tprofilform::readProfiler()
 {
-    const int antal = std::min(mainform->profilAntal, int(mainform->profil.size()));
-    if (antal < 1)
+    const int antal = std::min(m_store->profilAntal, int(m_store->profil.size()));
+    if (antal < 1) {
+        if (m_listet) {
+            profilliste->setRowCount(0);
+            setWindowTitle(QStringLiteral("0 profiler"));
+        }
         return 0;
+    }
+    m_listet = true;
     WaitCursor wait;
     // a refill after a save or a backup keeps the user's place in the list
     const int valgt = valgtRaekke();
@@ -241,7 +249,7 @@ int Tprofilform::readProfiler()
     setWindowTitle(antal == 1 ? QStringLiteral("1 profil") : QString::number(antal) + QStringLiteral(" profiler"));
     if (!valgtNavn.isNull()) {
         for (int i = 0; i < antal; ++i) {
-            if (mainform->profil[std::size_t(i)].navn == valgtNavn) {
+            if (m_store->profil[std::size_t(i)].navn == valgtNavn) {
                 profilliste->selectRow(i);
                 break;
             }
@@ -254,10 +262,10 @@ void Tprofilform::addProfilRow(int i)
 {
     const int row = profilliste->rowCount();
     profilliste->insertRow(row);
-    TProfilRecord &rec = mainform->profil[std::size_t(i)];
+    TProfilRecord &rec = m_store->profil[std::size_t(i)];
     int64_t sum = 0;
     for (const QString &mappe : rec.backupMapper)
-        sum += Tmainform::GetDirSize(mappe, true);
+        sum += platform::dirSize(mappe, true);
     rec.newSize = sum;
     rec.newSizeS = funk->getSizeString(sum);
     const QString texts[kKolonner] = {rec.dato, rec.sizeS, rec.newSizeS, rec.navn,
@@ -276,10 +284,9 @@ void Tprofilform::addProfilRow(int i)
 void Tprofilform::aktiverProfil()
 {
     const int i = valgtRaekke();
-    if (i < 0 || i >= int(mainform->profil.size()))
+    if (i < 0 || i >= int(m_store->profil.size()) || !aabnVindue)
         return;
-    mainform->profilNummer = i;
-    mainform->newWin(profilliste->item(i, kNavnKolonne)->text());
+    aabnVindue(i, profilliste->item(i, kNavnKolonne)->text());
 }
 
 void Tprofilform::profillisteClick()
@@ -318,7 +325,7 @@ bool Tprofilform::eventFilter(QObject *watched, QEvent *event)
 
 void Tprofilform::infoKnapClick()
 {
-    mainform->Information(QStringLiteral("Vælg profil"));
+    showHelpPage(QStringLiteral("Vælg profil"));
 }
 
 void Tprofilform::aProfilAktiverExecute()
@@ -334,10 +341,9 @@ bool Tprofilform::aProfilAktiverUpdate() const
 void Tprofilform::aProfilRedigerExecute()
 {
     const int i = valgtRaekke();
-    if (i < 0 || i >= int(mainform->profil.size()))
+    if (i < 0 || i >= int(m_store->profil.size()) || !redigerProfil)
         return;
-    mainform->profilNummer = i;
-    mainform->loadProfil(profilliste->item(i, kNavnKolonne)->text());
+    redigerProfil(i, profilliste->item(i, kNavnKolonne)->text());
 }
 
 bool Tprofilform::aProfilRedigerUpdate() const
@@ -347,24 +353,15 @@ bool Tprofilform::aProfilRedigerUpdate() const
 
 bool Tprofilform::lukVindue(const QString &navn)
 {
-    // By the exact caption, not CloseWin's match that ignores the case of A to
-    // Z: here "Foto" and "foto" are two profiles with two files, and deleting
-    // one must not close the other's window.
-    for (Twinform *w : mainform->profileWindows()) {
-        QWidget *frame = w->parentWidget();
-        // a closed window is hidden at once and deleted later
-        if (w->windowTitle() == navn && !frame->isHidden())
-            return frame->close();
-    }
-    return true;
+    return !lukProfilvindue || lukProfilvindue(navn);
 }
 
 void Tprofilform::aProfilSletExecute()
 {
     const int i = valgtRaekke();
-    if (i < 0 || i >= int(mainform->profil.size()))
+    if (i < 0 || i >= int(m_store->profil.size()))
         return;
-    const TProfilRecord &rec = mainform->profil[std::size_t(i)];
+    const TProfilRecord &rec = m_store->profil[std::size_t(i)];
     const QString navn = rec.navn;
     // the file the profile was read from: line 2 is only text and may name any file
     const QString fil = rec.storedPath;
@@ -376,8 +373,9 @@ void Tprofilform::aProfilSletExecute()
                                  .arg(navn, funk->failures.front().reason),
                              this);
     profilliste->removeRow(i);
-    mainform->readProfilerFromFile();
-    readProfiler();
+    // the folder again, as it is now: the list follows the store's signal
+    if (const QStringList skipped = m_store->read(); !skipped.isEmpty())
+        dialogs::information(profilfil::damagedMessage(skipped), this);
 }
 
 bool Tprofilform::aProfilSletUpdate() const

@@ -3,8 +3,10 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class Action;
+class ProfileStore;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -17,7 +19,8 @@ class THandlinger;
 class Tprofilform : public QWidget {
     Q_OBJECT
 public:
-    explicit Tprofilform(QWidget *parent = nullptr);
+    // `optDir` is the folder of the settings files, ending in a separator.
+    Tprofilform(ProfileStore *store, const QString &optDir, QWidget *parent = nullptr);
     ~Tprofilform() override;
 
     // The list's columns, as the list is built and as "Standardværdier" sets them.
@@ -50,9 +53,16 @@ public:
     Action *aOpdaterProfilliste = nullptr;
 
     // Fills the list from the profile array, measuring every profile's
-    // folders again; the number of profiles. With none, the list and the
-    // caption keep what they show.
+    // folders again; the number of profiles. With none at start the caption
+    // stays "Profiler"; once profiles were listed it says "0 profiler".
     int readProfiler();
+
+    // What the list asks of the main window: open profile i's window, fill
+    // the editor from profile i, close the window of a profile (false when
+    // it stays open).
+    std::function<void(int i, const QString &navn)> aabnVindue;
+    std::function<void(int i, const QString &navn)> redigerProfil;
+    std::function<bool(const QString &navn)> lukProfilvindue;
     void gemOpt();
 
     // The selected row, -1 when none.
@@ -86,6 +96,8 @@ private:
     bool lukVindue(const QString &navn);
 
     QString optFilnavn;
+    ProfileStore *m_store;
+    bool m_listet = false;
 };
 
 extern Tprofilform *profilform;

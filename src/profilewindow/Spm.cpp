@@ -1,6 +1,5 @@
 #include "Spm.h"
 
-#include "MAIN.h"
 #include "dialogs.h"
 #include "icons.h"
 
@@ -84,9 +83,9 @@ TspmForm::~TspmForm()
 
 int TspmForm::ShowModal()
 {
-    if (mainform && mainform->isVisible()) {
+    if (mainWindow && mainWindow->isVisible()) {
         QRect r = frameGeometry();
-        r.moveCenter(mainform->frameGeometry().center());
+        r.moveCenter(mainWindow->frameGeometry().center());
         move(r.topLeft());
     }
     nejKnap->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -15,6 +16,9 @@ class TspmForm : public QDialog {
 public:
     explicit TspmForm(QWidget *parent = nullptr);
     ~TspmForm() override;
+
+    // the window the dialog is centred over when it shows
+    QPointer<QWidget> mainWindow;
 
     QLabel *billede = nullptr;
     QPlainTextEdit *info = nullptr;

@@ -1,16 +1,19 @@
 #include "win.h"
 
-#include "MAIN.h"
 #include "actions.h"
 #include "desktop.h"
 #include "dialogs.h"
 #include "fs.h"
+#include "helppages.h"
 #include "functions.h"
 #include "helpkey.h"
 #include "icons.h"
 #include "openmappedia.h"
+#include "profileframe.h"
+#include "profilestore.h"
 #include "windowactions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -212,9 +217,11 @@ private:
 
 } // namespace
 
-Twinform::Twinform(QWidget *parent) : QWidget(parent)
+Twinform::Twinform(ProfileStore *store, const QString &navn, ProfileFrame *frame, QWidget *parent)
+    : QWidget(parent), mainform(frame), m_store(store)
 {
     setObjectName(QStringLiteral("winform"));
+    setWindowTitle(navn);
     setMinimumWidth(746);
     setWindowIcon(appIcon(QStringLiteral("vaelg-profil")));
     makeActions();
@@ -228,9 +235,8 @@ void Twinform::FormCreate()
 {
     opstart = true;
     aktionsNo = -1;
-    setWindowTitle(mainform->profilNew);
     funk = new THandlinger(this);
-    profilNo = mainform->profilNummer;
+    profilNo = m_store->indexOf(windowTitle());
 }
 
 void Twinform::makeActions()
@@ -290,7 +296,7 @@ void Twinform::makeActions()
 
     // the long actions stay apart across all profile windows
     for (Action *a : {aBackup, aGendan, aBackupKontrol, aGendanKontrol, aDatoKontrol, aMappevalg, aKopierMapper})
-        a->setRule([] { return mainform->BupAntal == 0; });
+        a->setRule([this] { return mainform->BupAntal == 0; });
     for (Action *a : {aSletFiler, aCheckAlle, aCheckIngen})
         a->setRule([this] { return filliste->count() > 0; });
     aGendanFiler->setRule([this] { return filliste->count() > 0 && aktionsNo == 1; });
@@ -431,8 +437,8 @@ void Twinform::makeControls()
     for (const auto &[buttons, page] : pages) {
         const QString side = QString::fromUtf8(page);
         for (QPushButton *b : buttons) {
-            onRightRelease(b, [side] { mainform->Information(side); });
-            onHelpKey(b, [side] { mainform->Information(side); });
+            onRightRelease(b, [side] { showHelpPage(side); });
+            onHelpKey(b, [side] { showHelpPage(side); });
         }
     }
     onHelpKey(this, [this] { infoKnapClick(); });
@@ -446,12 +452,16 @@ void Twinform::showEvent(QShowEvent *event)
         return;
     }
     m_shown = true;
-    const int w = mainform->LeftPanelWidth;
+    // a width from the settings file is only a wish: the right side keeps its
+    // room in the main window, which the window fills once it is laid out
+    const int w = std::clamp(mainform->LeftPanelWidth, leftPanel->minimumWidth(),
+                             std::max(leftPanel->minimumWidth(), window()->width() - rightPanel->minimumWidth()));
     Splitter1->setSizes({w, std::max(0, Splitter1->width() - w - Splitter1->handleWidth())});
     FormShow();
     // the frame activates a new window before it shows it; the activation
     // belongs after the first show, as the window expects
-    if (mainform->activeProfileWindow() == this)
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (frame && frame->mdiArea() && frame->mdiArea()->currentSubWindow() == frame)
         FormActivate();
 }
 
@@ -459,7 +469,7 @@ void Twinform::FormShow()
 {
     if (!opstart)
         return;
-    mainform->SetTCindex();
+    Q_EMIT shownInFront();
     visProfil();
 }
 
@@ -471,7 +481,7 @@ void Twinform::FormActivate()
         opstart = false;
         return;
     }
-    mainform->SetTCindex();
+    Q_EMIT shownInFront();
 }
 
 void Twinform::closeEvent(QCloseEvent *event)
@@ -482,13 +492,13 @@ void Twinform::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    mainform->CloseTab(windowTitle());
+    Q_EMIT closing(windowTitle());
     event->accept();
 }
 
 TProfilRecord *Twinform::profilRecord()
 {
-    TProfilArray &all = mainform->profil;
+    TProfilArray &all = m_store->profil;
     const QString navn = windowTitle();
     if (profilNo >= 0 && std::size_t(profilNo) < all.size() && all[std::size_t(profilNo)].navn == navn)
         return &all[std::size_t(profilNo)];
@@ -507,6 +517,13 @@ TProfilRecord *Twinform::profilOrReport()
     if (!rec)
         dialogs::information(QStringLiteral("Profilen \"%1\" findes ikke længere.").arg(windowTitle()), this);
     return rec;
+}
+
+platform::Status Twinform::saveProfile()
+{
+    if (!profilRecord())
+        return platform::Status::failure(QStringLiteral("Profilen \"%1\" findes ikke længere.").arg(windowTitle()));
+    return m_store->save(profilNo);
 }
 
 QString Twinform::backupmappe() const
@@ -609,7 +626,7 @@ void Twinform::openDestButtonClick()
         desktop::openFolder(rec->destignation);
 }
 
-void Twinform::infoKnapClick() { mainform->Information(QStringLiteral("Profiler")); }
+void Twinform::infoKnapClick() { showHelpPage(QStringLiteral("Profiler")); }
 
 void Twinform::aProfilMappeExecute()
 {
@@ -626,7 +643,8 @@ void Twinform::aMappevalgExecute()
 void Twinform::startHandling()
 {
     ++mainform->BupAntal;
-    mainform->beforeHandling();
+    // what waits, as the click that started the action, runs first
+    QApplication::processEvents();
 }
 
 Twinform::Handling::Handling(Twinform *win, bool counted) : m_win(win), m_counted(counted)
@@ -639,7 +657,7 @@ Twinform::Handling::Handling(Twinform *win, bool counted) : m_win(win), m_counte
 Twinform::Handling::~Handling()
 {
     if (m_counted)
-        --mainform->BupAntal;
+        --m_win->mainform->BupAntal;
     --m_win->m_travl;
 }
 

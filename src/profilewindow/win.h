@@ -5,6 +5,8 @@
 #include <QWidget>
 
 class Action;
+class ProfileFrame;
+class ProfileStore;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,13 +23,15 @@ class THandlinger;
 class Twinform : public QWidget {
     Q_OBJECT
 public:
-    // Takes its caption from mainform->profilNew and its profile from
-    // mainform->profilNummer, so newWin sets both first.
-    explicit Twinform(QWidget *parent = nullptr);
+    // The window of the profile named `navn` in `store`, captioned with the
+    // name, in the main window `frame`.
+    Twinform(ProfileStore *store, const QString &navn, ProfileFrame *frame, QWidget *parent = nullptr);
     ~Twinform() override;
 
+    // The main window that holds this one.
+    ProfileFrame *const mainform;
     bool opstart = true;
-    // Where the profile stood in mainform->profil when last looked up; the
+    // Where the profile stood in the store's array when last looked up; the
     // caption is what names it (see profilRecord).
     int profilNo = -1;
     // The control that last filled the file list: -1 none, 0 backup, 1 restore, 2 date.
@@ -89,6 +93,8 @@ public:
     TProfilRecord *profilRecord();
     // The same, but tells the user when the profile is gone.
     TProfilRecord *profilOrReport();
+    // Writes the window's profile record whole.
+    [[nodiscard]] platform::Status saveProfile();
     // The destination shown, a separator and the profile name.
     QString backupmappe() const;
 
@@ -151,6 +157,12 @@ public:
     void FormShow();
     void FormActivate();
 
+Q_SIGNALS:
+    // The window came to the front: its tab should be the current one.
+    void shownInFront();
+    // The window closes: its tab goes.
+    void closing(const QString &caption);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -161,6 +173,7 @@ private:
     void FormCreate();
     static void visMappe(QListWidget *liste);
 
+    ProfileStore *m_store;
     int m_travl = 0;
     bool m_shown = false;
 };

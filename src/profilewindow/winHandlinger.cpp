@@ -2,12 +2,12 @@
 // the controls with their findings.
 #include "win.h"
 
-#include "MAIN.h"
 #include "dialogs.h"
 #include "failures.h"
 #include "fs.h"
 #include "functions.h"
 #include "logfile.h"
+#include "profileframe.h"
 #include "system.h"
 
 #include <QApplication>
@@ -143,8 +143,7 @@ QString idag() { return profilfil::dateField(platform::shortDate(QDate::currentD
 // Writes the window's profile record, and tells the user when it cannot.
 void gemRecord(Twinform *win)
 {
-    mainform->profilNummer = win->profilNo;
-    if (platform::Status s = mainform->gemProfil(); !s)
+    if (platform::Status s = win->saveProfile(); !s)
         dialogs::information(QStringLiteral("Profilen kunne ikke gemmes:\r%1").arg(s.reason()), win);
 }
 

@@ -120,8 +120,7 @@ private Q_SLOTS:
         QCOMPARE(fileLines("Ferie"), profilfil::lines(rec));
         QCOMPARE(m->profil[0].navn, QStringLiteral("Gammel"));
 
-        // a backup meanwhile, then a save: same record, same file, its first date
-        const int64_t born = birthNs(file("Ferie"));
+        // a backup meanwhile, then a save: same record, same file, the date of its line 3
         m->profil[1].dato = QStringLiteral("24-12-1999");
         m->profil[1].backupDato = QStringLiteral("02-02-2024");
         m->profil[1].backupSize = 7;
@@ -131,10 +130,7 @@ private Q_SLOTS:
         QVERIFY(f->action("aProfilGem")->execute());
         QCOMPARE(m->profilAntal, 2);
         QCOMPARE(m->profilNummer, 1);
-        QCOMPARE(birthNs(file("Ferie")), born);
-        const QString bornDate =
-            platform::shortDate(QDateTime::fromMSecsSinceEpoch(platform::toMs(born)).date()).left(10);
-        QCOMPARE(m->profil[1].dato, bornDate);
+        QCOMPARE(m->profil[1].dato, QStringLiteral("24-12-1999"));
         QCOMPARE(m->profil[1].medtag, (std::vector<uint8_t>{1, 1}));
         QCOMPARE(m->profil[1].backupDato, QStringLiteral("ingen"));
         QCOMPARE(m->profil[1].backupSizeS, QStringLiteral("ukendt"));
@@ -142,8 +138,9 @@ private Q_SLOTS:
         QCOMPARE(m->profil[0].navn, QStringLiteral("Gammel"));
     }
 
-    // The typed name names a profile the editor was not filled from: the data
-    // goes to that profile's own record, never into the current one.
+    // The typed name names a profile the editor was not filled from: it is
+    // replaced only after a question, and the data goes to that profile's own
+    // record, never into the current one.
     void theProfileOfTheFileGetsTheData()
     {
         const QString a = f->mk("data/Alfa"), b = f->mk("data/Beta"), c = f->mk("data/Gamma");
@@ -159,8 +156,19 @@ private Q_SLOTS:
         QCOMPARE(e->EditNavn->text(), QStringLiteral("Bøger"));
         f->insert({c});
         e->EditNavn->setText(QStringLiteral("Arkiv"));
+        const QStringList arkivFil = fileLines("Arkiv");
+        const QString kErstat = QStringLiteral("Profilen \"Arkiv\" findes allerede.\rSkal den erstattes?");
+        // "Nej": nothing is saved, and the editor keeps its changes
+        f->r->answers = {false};
         QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(f->r->questions, QStringList{kErstat});
+        QCOMPARE(fileLines("Arkiv"), arkivFil);
+        QCOMPARE(m->profil[std::size_t(arkiv)].backupMapper, QStringList{a});
+        QVERIFY(e->profilModificeret);
 
+        f->r->answers = {true};
+        QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(f->r->questions.size(), 2);
         QCOMPARE(m->profilAntal, 2);
         QCOMPARE(m->profilNummer, arkiv);
         QCOMPARE(m->profil[std::size_t(arkiv)].navn, QStringLiteral("Arkiv"));
@@ -177,10 +185,16 @@ private Q_SLOTS:
         f->insert({a});
         e->EditNavn->setText(QStringLiteral("Bøger"));
         m->profilNummer = arkiv;
+        f->r->answers = {true};
         QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(f->r->questions.size(), 3);
+        // saved again under the name it now has: no question
+        f->insert({b});
+        QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(f->r->questions.size(), 3);
         QCOMPARE(m->profilAntal, 2);
         QCOMPARE(m->profilNummer, boeger);
-        QCOMPARE(m->profil[std::size_t(boeger)].backupMapper, QStringList{a});
+        QCOMPARE(m->profil[std::size_t(boeger)].backupMapper, (QStringList{a, b}));
         QCOMPARE(m->profil[std::size_t(arkiv)].backupMapper, (QStringList{b, c}));
     }
 
@@ -249,16 +263,63 @@ private Q_SLOTS:
         QVERIFY(e->isHidden());
 
         m->profilNummer = 1;
+        // unsaved changes are asked about first, as closing the editor does
+        f->r->answers = {false};
         m->loadProfil(QStringLiteral("ikke brugt"));
+        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
         QVERIFY(e->isVisible());
         QCOMPARE(e->EditNavn->text(), QStringLiteral("Fotos"));
         QCOMPARE(e->EditPlacering->text(), QStringLiteral("/kopi"));
         QCOMPARE(f->entries(), (QStringList{a, b, c}));
         // only a flag of 1 is a check
         QCOMPARE(f->marks(), (QList<bool>{true, false, false}));
-        // loading is no change, and leaves what was there as it was
-        QVERIFY(e->profilModificeret);
+        // what is shown is the stored profile
+        QVERIFY(!e->profilModificeret);
         QCOMPARE(e->profilnavn, QStringLiteral("Tidligere"));
+    }
+
+    // "Rediger" over unsaved changes: "Ja" saves them and loads nothing.
+    void loadingAfterYesSavesTheChangesInstead()
+    {
+        setProfiles(m, {profile("Fotos", "/kopi")});
+        fill("Ferie", {f->mk("data/Alfa")}, f->mk("kopi"));
+        f->r->answers = {true};
+        m->profilNummer = 0;
+        m->loadProfil(QString());
+        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QVERIFY(platform::fileExists(file("Ferie")));
+        QCOMPARE(e->EditNavn->text(), QStringLiteral("Ferie"));
+        QVERIFY(!e->profilModificeret);
+    }
+
+    // A profile file holds one value a line: the editor takes no line break.
+    void foldersWithLineBreaksAreRefused_data()
+    {
+        QTest::addColumn<QString>("navn");
+        QTest::newRow("line feed") << QStringLiteral("ny\nmappe");
+        QTest::newRow("carriage return") << QStringLiteral("ny\rmappe");
+    }
+    void foldersWithLineBreaksAreRefused()
+    {
+        QFETCH(QString, navn);
+        const QString bad = f->mk("data/" + navn);
+        const QString dest = f->mk("kopi");
+        f->goTo(bad);
+        QVERIFY(f->action("InsertInList")->execute());
+        QCOMPARE(e->mappeliste->count(), 0);
+        QVERIFY(f->action("aDestignation")->execute());
+        QVERIFY(e->EditPlacering->text().isEmpty());
+        QCOMPARE(f->r->messages.size(), 2);
+        QVERIFY2(f->r->messages[0].contains("linjeskift"), qPrintable(f->r->messages[0]));
+
+        // one that came in anyway (dropped, or typed into the destination) is refused at the save
+        fill("Ferie", {f->mk("data/Alfa")}, dest);
+        e->tilfoejMappe(bad, true);
+        QVERIFY(f->action("aProfilGem")->execute());
+        QCOMPARE(f->r->messages.size(), 3);
+        QVERIFY(f->r->messages[2].contains("linjeskift"));
+        QVERIFY(!platform::fileExists(file("Ferie")));
+        QCOMPARE(m->profilAntal, 0);
     }
 
     void newAfterNoKeepsTheDestinationAndAfterYesSaves()

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <limits>
+
 using namespace windows_fixture;
 
 namespace {

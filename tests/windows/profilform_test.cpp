@@ -368,12 +368,12 @@ private Q_SLOTS:
         QCOMPARE(names(m), QStringList{"A"});
         QCOMPARE(profilform->windowTitle(), QStringLiteral("1 profil"));
 
-        // the last one: an empty list under the caption it had
+        // the last one: an empty list, counted
         select(0);
         QVERIFY(profilform->aProfilSlet->execute());
         QCOMPARE(m->profilAntal, 0);
         QCOMPARE(profilform->profilliste->rowCount(), 0);
-        QCOMPARE(profilform->windowTitle(), QStringLiteral("1 profil"));
+        QCOMPARE(profilform->windowTitle(), QStringLiteral("0 profiler"));
         QTRY_VERIFY(m->profileWindows().isEmpty());
         Action::updateAll();
         QVERIFY(!profilform->aProfilSlet->isEnabled());

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStyle>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -89,6 +90,23 @@ private Q_SLOTS:
         QCOMPARE(l[3], QStringLiteral("900"));
         QCOMPARE(l[5], QStringLiteral("300"));
         QCOMPARE(l[6], QStringLiteral("0"));
+    }
+
+    // A panel width no desktop holds is bound, and not written back.
+    void anEndlessPanelWidthIsBoundByTheDesktop()
+    {
+        { testing_support::Responder r; Tmainform first; }
+        const QString file = user() + QStringLiteral("/Egenskaber/mainform.txt");
+        QVERIFY(platform::writeLines(file, {"Windows", "120", "80", "900", "640", "2147483647", "1"}).ok());
+        testing_support::Responder r;
+        {
+            Tmainform m;
+            QVERIFY(m.LeftPanelWidth <= m.screen()->virtualGeometry().width());
+            m.close();
+        }
+        QStringList l;
+        QVERIFY(platform::readLines(file, l).ok());
+        QVERIFY(l.size() == 7 && l[5].toInt() <= 4000);
     }
 
     void damagedSettingsFallBackToDefaults_data()

@@ -87,6 +87,9 @@ Status read(const QString &path, TProfilRecord &rec)
         return s;
     if (Status s = parse(l, rec); !s)
         return s;
+    // the name becomes a folder in the destination: one the editor would refuse is no profile
+    if (const QString problem = nameProblem(rec.navn); !problem.isEmpty())
+        return Status::failure(problem);
     rec.storedPath = path;
     return {};
 }
@@ -102,6 +105,9 @@ QString nameProblem(const QString &navn)
         if (c.unicode() < 32 || forbidden.contains(c))
             return QStringLiteral("Et profilnavn må ikke indeholde tegnene \\ / : * ? \" < > | eller styretegn.");
     }
+    // the file name, with its ".txt", and the backup folder named after it
+    if ((navn + QStringLiteral(".txt")).toUtf8().size() > 255)
+        return QStringLiteral("Profilnavnet er for langt.");
     return {};
 }
 

@@ -1,0 +1,32 @@
+// The main window's profile names, forwarded to its profile store.
+
+#include "MAIN.h"
+
+#include "dialogs.h"
+#include "mappeUnit.h"
+
+#include "waitcursor.h"
+
+#include <optional>
+
+void Tmainform::readProfilerFromFile()
+{
+    std::optional<WaitCursor> wait{std::in_place};
+    const QStringList skipped = store->read();
+    wait.reset();
+    if (!skipped.isEmpty())
+        dialogs::information(profilfil::damagedMessage(skipped));
+}
+
+platform::Status Tmainform::gemProfil()
+{
+    return store->save(profilNummer);
+}
+
+void Tmainform::loadProfil(const QString &aProfilname)
+{
+    Q_UNUSED(aProfilname); // the index decides
+    if (!mappeform || profilNummer < 0 || profilNummer >= int(profil.size()))
+        return;
+    mappeform->udfyldFra(profil[std::size_t(profilNummer)]);
+}

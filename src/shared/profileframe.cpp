@@ -1,0 +1,8 @@
+#include "profileframe.h"
+
+#include "fs.h"
+
+int64_t ProfileFrame::GetDirSize(const QString &dir, bool subdir)
+{
+    return platform::dirSize(dir, subdir);
+}
