@@ -83,7 +83,7 @@ QString gemLog(Twinform *win, const QString &handling, const QString &heading, c
     lines += heading.split(u'\r');
     for (const work::Failure &f : failures)
         lines += f.reason.split(u'\r');
-    const QString dir = platform::dataFolder() + u'/' + mainform->Bruger + QStringLiteral("/Logfiler");
+    const QString dir = platform::dataFolder() + u'/' + win->mainform->Bruger + QStringLiteral("/Logfiler");
     QString path;
     if (platform::Status s = work::writeLog(dir, win->windowTitle(), nu, lines, path); !s)
         return QStringLiteral("\r\rListen kunne ikke gemmes i en logfil:\r") + s.reason();
