@@ -76,6 +76,7 @@ private Q_SLOTS:
         testing_support::Tree tree;
         const QString kilde = tree.createDir("Kilde");
         const QString dest = tree.createDir("dest");
+        tree.createDir("dest/Stor"); // an empty backup folder: a first backup on a new disk
         // 400 folders and 199,600 files, none backed up yet
         QVERIFY(makeWideTree(kilde, 400, 499));
         QStringList expected;

@@ -495,7 +495,7 @@ private Q_SLOTS:
         r->answers = {true};
         idle();
         QTest::mouseClick(w->Button3, Qt::LeftButton);
-        QCOMPARE(w->infoLabel->text(), QString("Der blev slettet et element til papirkurven."));
+        QCOMPARE(w->infoLabel->text(), QString("Der blev slettet et element permanent."));
         QVERIFY(::access(copy.constData(), F_OK) != 0);
         QVERIFY(r->messages.isEmpty());
     }
