@@ -29,7 +29,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 Tinfoform *infoform = nullptr;
@@ -53,22 +52,6 @@ protected:
 
 private:
     Tinfoform *m_owner;
-};
-
-// A page reaches no local file but those of the help structure.
-class OwnFilesOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    OwnFilesOnly(TStruktur *struktur, QObject *parent) : QWebEngineUrlRequestInterceptor(parent), m_struktur(struktur) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QUrl url = info.requestUrl();
-        if (url.isLocalFile() && !m_struktur->ownFile(url.toLocalFile()))
-            info.block(true);
-    }
-
-private:
-    TStruktur *m_struktur;
 };
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback)
@@ -324,14 +307,12 @@ void Tinfoform::ensureWeb()
     // private browsing: the help leaves no cache or cookies behind
     m_profile = new QWebEngineProfile;
     // Anybody who can write the data folder can change the pages: they run no
-    // script and reach no other file nor the net. Clicked links and the search
-    // are navigations and still open. (Closing LocalContentCanAccessFileUrls
-    // would also cut the pages off from their own pictures, stylesheet and
-    // links: their files are kept to their folders instead.)
+    // script and reach not the net. Clicked links and the search are
+    // navigations and still open. (Closing LocalContentCanAccessFileUrls would
+    // also cut the pages off from their own pictures, stylesheet and links.)
     QWebEngineSettings *settings = m_profile->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    m_profile->setUrlRequestInterceptor(new OwnFilesOnly(Struktur, m_profile));
     Web = new InfoWebView(this, rightPanel);
     Web->setObjectName(QStringLiteral("Web"));
     Web->setPage(new QWebEnginePage(m_profile, Web));
@@ -346,11 +327,8 @@ bool Tinfoform::goToInfo(const QString &openNodetekst)
 {
     if (!isVisible())
         show();
-    // asked for from another window, the help comes to the front
     if (isMinimized())
         showNormal();
-    raise();
-    activateWindow();
     const QList<QTreeWidgetItem *> all = Struktur->nodes();
     if (all.isEmpty())
         return false;

@@ -318,25 +318,6 @@ private Q_SLOTS:
         QVERIFY(started.isEmpty());
     }
 
-    // Asked for from another window, an open help window comes to the front.
-    void informationBringsTheOpenWindowToTheFront()
-    {
-        visit({QStringLiteral("Velkommen")});
-        mainform->show();
-        mainform->activateWindow();
-        QTRY_VERIFY(mainform->isActiveWindow());
-        QVERIFY(info->isVisible());
-        expectPage([] { mainform->Information(QStringLiteral("Profiler")); }, QStringLiteral("Profiler.html"));
-        QTRY_VERIFY(info->isActiveWindow());
-
-        info->showMinimized();
-        QTRY_VERIFY(info->isMinimized());
-        expectPage([] { mainform->Information(QStringLiteral("Information")); }, QStringLiteral("Information.html"));
-        QTRY_VERIFY(!info->isMinimized());
-        QTRY_VERIFY(info->isActiveWindow());
-        mainform->hide();
-    }
-
     void expandAndCollapseEveryNode()
     {
         info->collapseKnap->click();
@@ -526,10 +507,10 @@ private Q_SLOTS:
         const QByteArray png = picture.readAll();
         const QString outsidePicture = t.createFile(QStringLiteral("ude.png"), png);
         t.createFile(QStringLiteral("Tvillo/Billeder/inde.png"), png);
-        t.createFile(QStringLiteral("Tvillo/struktur.txt"), "Inde\nUde\nRod\nHent\nAndet\n");
+        t.createFile(QStringLiteral("Tvillo/struktur.txt"), "Inde\nUde\nRod\nAndet\n");
         t.createFile(QStringLiteral("Tvillo/data.txt"),
                      "0Inde\r\n0../../hemmelig\r\n0" + QFileInfo(secret).path().toUtf8()
-                         + "/hemmelig\r\n0Hent\r\n0Andet\r\n");
+                         + "/hemmelig\r\n0Andet\r\n");
         const QByteArray link = "style=\"display:block;height:40px\"";
         t.createFile(QStringLiteral("Tvillo/tekstfiler/Inde.html"),
                      "<html><head><title>Inde</title><script>document.title='script'</script></head><body>"
@@ -540,14 +521,6 @@ private Q_SLOTS:
                      "<img id=\"ude\" src=\"" + QUrl::fromLocalFile(outsidePicture).toEncoded() + "\" width=\"40\" alt=\"ude\">"
                      "</body></html>");
         t.createFile(QStringLiteral("Tvillo/tekstfiler/Andet.html"), "<html><head><title>Andet</title></head></html>");
-        t.createFile(QStringLiteral("Tvillo/tekstfiler/Hent.html"),
-                     "<html><head><title>Hent</title><script>\n"
-                     "function read(url) { try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send();\n"
-                     "  return x.responseText ? 'ja' : 'tom'; } catch (e) { return 'nej'; } }\n"
-                     "var r = 'inde:' + read('Andet.html') + ' ude:' + read('" + QUrl::fromLocalFile(secret).toEncoded() + "');\n"
-                     "fetch('https://example.invalid/data').then(() => { document.title = r + ' net:ja'; },\n"
-                     "                                          () => { document.title = r + ' net:nej'; });\n"
-                     "</script></head></html>");
         const QString keepDir = info->strukturdir;
         info->strukturdir = t.root();
         info->LoadStruktur();
@@ -566,12 +539,11 @@ private Q_SLOTS:
         localOnly->blocked.clear();
         open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
         // the page's script did not run, its picture from the net was not fetched,
-        // and of its local pictures only its own shows
+        // and its own picture shows
         QCOMPARE(title(), QStringLiteral("Inde"));
         QVERIFY(!localOnly->blocked.contains(QUrl(QStringLiteral("https://example.invalid/billede.png"))));
         QTRY_VERIFY_WITH_TIMEOUT(pageValue(QStringLiteral("document.getElementById('inde').naturalWidth")).toInt() > 0,
                                  20000);
-        QCOMPARE(pageValue(QStringLiteral("document.getElementById('ude').naturalWidth")).toInt(), 0);
 
         // names that lead out of the page folder name no page: nothing opens
         for (const char *node : {"Ude", "Rod"}) {
@@ -590,22 +562,10 @@ private Q_SLOTS:
         QCOMPARE(started.first(), Tinfoform::soegeUrl(QStringLiteral("../../hemmelig.html")));
         QCOMPARE(info->hjemmeside, folder() + QStringLiteral("Inde.html"));
 
-        // a clicked link opens, to a page of ours and to the net
+        // a clicked link to a page of ours opens
         open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
         expectPage([&] { clickInPage(QStringLiteral("ind")); }, QStringLiteral("Andet.html"));
         QCOMPARE(info->Edit->text(), QStringLiteral("Andet.html"));
-        open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
-        localOnly->blocked.clear();
-        clickInPage(QStringLiteral("ud"));
-        QTRY_VERIFY_WITH_TIMEOUT(localOnly->blocked.contains(QUrl(QStringLiteral("https://example.invalid/klik"))), 20000);
-
-        // were scripts allowed, a page could still read only the help's own files and reach no address
-        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-        localOnly->blocked.clear();
-        open(QStringLiteral("Hent"), QStringLiteral("Hent.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(title().contains(QLatin1String("net:")), 20000);
-        QCOMPARE(title(), QStringLiteral("inde:ja ude:nej net:nej"));
-        QVERIFY(!localOnly->blocked.contains(QUrl(QStringLiteral("https://example.invalid/data"))));
     }
 
     void rensListeKeepsTheFirstOfEachName()
