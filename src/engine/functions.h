@@ -197,6 +197,12 @@ public:
     using TFilMappeInfo::TFilMappeInfo;
 
     int32_t antalKopierede = 0;
+    // The last copy was stopped by the user ("Stop" in the progress window).
+    bool stoppedByUser = false;
+    // Files the last copy set out to copy, as its counting found them.
+    int32_t filesToCopy = 0;
+    // gendanElementer: how many of its entries, from the first, it went through.
+    int entriesHandled = 0;
     // Files the last restore put in the trash before it replaced them.
     int32_t trashedCount = 0;
     // What the last copy, restore or deletion could not do, each with its reason.

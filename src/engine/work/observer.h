@@ -29,6 +29,8 @@ public:
     }
     // A step where the window system should get its turn.
     virtual void letQueueRun() {}
+    // The user asked to stop: no further file is begun.
+    virtual bool stopRequested() { return false; }
 };
 
 } // namespace work
