@@ -230,6 +230,9 @@ public:
     // restore with Backup does; true when every entry was restored.
     bool gendanElementer(const QStringList &aBibliste, const QStringList &aFilliste, const QString &aDirectory);
 
+    // Told, while a control runs, how many entries it has looked at; returning
+    // false stops it, and `stoppedByUser` says so afterwards.
+    std::function<bool(int64_t)> kontrolProgress;
     // The controls; each returns SLfil, refilled.
     QStringList *BackupKontrol(const QStringList &aList, const QString &destDir);
     QStringList *DatoKontrol(const QStringList &aList, const QString &destDir);

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 // Connects the file work to the progress window.
@@ -54,6 +56,24 @@ private:
     THandlinger &m_h;
     PerFile m_per;
     std::int64_t m_counted = 0;
+};
+
+// Passes a control's count to whoever shows it, lets the queue run, and
+// stops the control when asked.
+class ControlObserver : public work::Observer {
+public:
+    explicit ControlObserver(const std::function<bool(std::int64_t)> &shown) : m_shown(shown) {}
+    void examined(std::int64_t count) override
+    {
+        if (m_shown && !m_shown(count))
+            m_stop = true;
+        THandlinger::letQueueRun();
+    }
+    bool stopRequested() override { return m_stop; }
+
+private:
+    const std::function<bool(std::int64_t)> &m_shown;
+    bool m_stop = false;
 };
 
 // However an operation ends, its last state is shown, then the window is
@@ -250,21 +270,24 @@ bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringLis
 QStringList *THandlinger::BackupKontrol(const QStringList &aList, const QString &destDir)
 {
     SLfil->clear();
-    work::backupControl(aList, destDir, *SLfil);
+    ControlObserver o(kontrolProgress);
+    stoppedByUser = !work::backupControl(aList, destDir, *SLfil, &o);
     return SLfil;
 }
 
 QStringList *THandlinger::DatoKontrol(const QStringList &aList, const QString &destDir)
 {
     SLfil->clear();
-    work::dateControl(aList, destDir, *SLfil);
+    ControlObserver o(kontrolProgress);
+    stoppedByUser = !work::dateControl(aList, destDir, *SLfil, &o);
     return SLfil;
 }
 
 QStringList *THandlinger::Filkontrol(const QStringList &aList, const QStringList &kontrolList, const QString &destDir)
 {
     SLfil->clear();
-    work::restoreControl(aList, kontrolList, destDir, *SLfil);
+    ControlObserver o(kontrolProgress);
+    stoppedByUser = !work::restoreControl(aList, kontrolList, destDir, *SLfil, &o);
     return SLfil;
 }
 

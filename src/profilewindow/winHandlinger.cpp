@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSet>
+#include <QShortcut>
 
 #include <algorithm>
 #include <functional>
@@ -375,6 +376,19 @@ void Twinform::udfoerKontrol(int kontrolNr)
         const bool udenBackupmappe = !platform::directoryExists(destDir);
         Handling handling(this);
 
+        // how far it has come, and Esc ends it; the window stays responsive meanwhile
+        bool stop = false;
+        QShortcut esc(QKeySequence(Qt::Key_Escape), this);
+        connect(&esc, &QShortcut::activated, this, [&stop] { stop = true; });
+        funk->kontrolProgress = [this, &stop](int64_t n) {
+            infoLabel->setText(QStringLiteral("Undersøger... %1 filer").arg(platform::formatInteger(n)));
+            return !stop;
+        };
+        struct Glem {
+            THandlinger *funk;
+            ~Glem() { funk->kontrolProgress = {}; }
+        } glem{funk};
+
         QStringList fund;
         if (kontrolNr == 0)
             fund = *funk->BackupKontrol(mapper, destDir);
@@ -382,6 +396,14 @@ void Twinform::udfoerKontrol(int kontrolNr)
             fund = *funk->Filkontrol(mapper, alle, destDir);
         else
             fund = *funk->DatoKontrol(mapper, destDir);
+        if (funk->stoppedByUser) {
+            // half a list would look like the whole truth: the one before stays
+            infoLabel->setText(forrige);
+            busy.restore();
+            dialogs::information(QStringLiteral("Kontrollen blev stoppet. Det, der var fundet indtil da, er ikke vist."),
+                                 this);
+            return;
+        }
         aktionsNo = kontrolNr;
 
         const qsizetype n = fund.size();

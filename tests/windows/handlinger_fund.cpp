@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace windows_fixture;
@@ -147,6 +148,42 @@ private Q_SLOTS:
         QCOMPARE(w->aktionsNo, 1);
         QCOMPARE(m->BupAntal, 0);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aControlShowsHowFarItIsAndEscStopsIt()
+    {
+        Twinform *w = openFotos();
+        fill(w->filliste, {"/fra/sidste/kontrol"});
+        w->aktionsNo = 1;
+        for (int i = 0; i < 600; ++i)
+            p->tree.createFile(QString("kilde/Dokumenter/ny/%1.txt").arg(i), "n");
+        QStringList shown;
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, [&] {
+            const QString t = w->infoLabel->text();
+            if (t.startsWith("Undersøger... ") && !shown.contains(t)) {
+                shown.append(t);
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+        // Esc goes to the active window, as the user's would
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        tick.start();
+        QVERIFY(w->aBackupKontrol->execute());
+        tick.stop();
+        QVERIFY2(shown.value(0) == "Undersøger... 256 filer", qPrintable(shown.join(" | ")));
+        QCOMPARE(r->messages, QStringList{"Kontrollen blev stoppet. Det, der var fundet indtil da, er ikke vist."});
+        QCOMPARE(texts(w->filliste), QStringList{"/fra/sidste/kontrol"});
+        QCOMPARE(w->aktionsNo, 1);
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!QApplication::overrideCursor());
+
+        // unstopped, the same control runs to its end
+        r->messages.clear();
+        QVERIFY(w->aBackupKontrol->execute());
+        QCOMPARE(w->infoLabel->text(), QString("Der er 601 filer/mapper der ikke er taget backup af."));
     }
 
     void backupOfMissingFindingsThenTheControlAgain()
