@@ -3,6 +3,7 @@
 #include "handlinger_fixture.h"
 
 #include "functions.h"
+#include "progress.h"
 #include "fs.h"
 #include "system.h"
 
@@ -315,6 +316,40 @@ private Q_SLOTS:
         QTest::addColumn<bool>("trashWorks");
         QTest::newRow("trash") << true;
         QTest::newRow("no trash") << false;
+    }
+
+    void aStoppedRestoreOfFindingsLeavesWhatItDidNotRestore()
+    {
+        Twinform *w = openFotos();
+        QVERIFY(QFile::remove(p->dokumenter + "/a.txt"));
+        p->tree.createFile("dest/Fotos/Dokumenter/stor.bin", QByteArray(40 << 20, 's'));
+        p->tree.createFile("dest/Fotos/Dokumenter/z.txt", "z");
+        QVERIFY(w->aGendanKontrol->execute());
+        const QString b = p->backupmappe + "/Dokumenter/";
+        QCOMPARE(sorted(texts(w->filliste)), (QStringList{b + "a.txt", b + "stor.bin", b + "z.txt"}));
+        r->messages.clear();
+        r->answers = {true};
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, [this] {
+            if (!r->answers.empty() && progressform && progressform->bar() > 0 && progressform->bar() < 100)
+                progressform->ButtonStop->click();
+        });
+        tick.start();
+        QVERIFY(w->aGendanFiler->execute());
+        tick.stop();
+
+        QCOMPARE(r->questions.last(), QString("Skal kopieringen stoppes?"));
+        QCOMPARE(r->messages.size(), 1);
+        QVERIFY2(r->messages[0].startsWith("Kopieringen blev stoppet. "), qPrintable(r->messages[0]));
+        QVERIFY(r->messages[0].endsWith(" af 3 filer blev kopieret."));
+        // what was restored has gone from the list; the rest stays, checked
+        QVERIFY(!exists(p->dokumenter + "/stor.bin"));
+        const QStringList left = texts(w->filliste, true);
+        QVERIFY(left.contains(b + "stor.bin"));
+        QCOMPARE(texts(w->filliste).size(), left.size());
+        for (const QString &n : {QString("a.txt"), QString("z.txt")})
+            QCOMPARE(left.contains(b + n), !exists(p->dokumenter + "/" + n));
     }
 
     void restoreOfFindingsTrashesAChangedSourceFirst()
