@@ -197,6 +197,12 @@ public:
     using TFilMappeInfo::TFilMappeInfo;
 
     int32_t antalKopierede = 0;
+    // The last copy was stopped by the user ("Stop" in the progress window).
+    bool stoppedByUser = false;
+    // Files the last copy set out to copy, as its counting found them.
+    int32_t filesToCopy = 0;
+    // gendanElementer: how many of its entries, from the first, it went through.
+    int entriesHandled = 0;
     // Files the last restore put in the trash before it replaced them.
     int32_t trashedCount = 0;
     // What the last copy, restore or deletion could not do, each with its reason.
@@ -225,6 +231,9 @@ public:
     // restore with Backup does; true when every entry was restored.
     bool gendanElementer(const QStringList &aBibliste, const QStringList &aFilliste, const QString &aDirectory);
 
+    // Told, while a control runs, how many entries it has looked at; returning
+    // false stops it, and `stoppedByUser` says so afterwards.
+    std::function<bool(int64_t)> kontrolProgress;
     // The controls; each returns SLfil, refilled.
     QStringList *BackupKontrol(const QStringList &aList, const QString &destDir);
     QStringList *DatoKontrol(const QStringList &aList, const QString &destDir);

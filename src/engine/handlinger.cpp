@@ -8,9 +8,13 @@
 #include "dialogs.h"
 #include "fs.h"
 #include "progress.h"
+#include "room.h"
+#include "space.h"
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -46,11 +50,30 @@ public:
         }
     }
     void letQueueRun() override { THandlinger::letQueueRun(); }
+    bool stopRequested() override { return progressform && progressform->FCancel; }
 
 private:
     THandlinger &m_h;
     PerFile m_per;
     std::int64_t m_counted = 0;
+};
+
+// Passes a control's count to whoever shows it, lets the queue run, and
+// stops the control when asked.
+class ControlObserver : public work::Observer {
+public:
+    explicit ControlObserver(const std::function<bool(std::int64_t)> &shown) : m_shown(shown) {}
+    void examined(std::int64_t count) override
+    {
+        if (m_shown && !m_shown(count))
+            m_stop = true;
+        THandlinger::letQueueRun();
+    }
+    bool stopRequested() override { return m_stop; }
+
+private:
+    const std::function<bool(std::int64_t)> &m_shown;
+    bool m_stop = false;
 };
 
 // However an operation ends, its last state is shown, then the window is
@@ -74,6 +97,22 @@ private:
     THandlinger &m_h;
 };
 
+// Before anything is written: a copy that will not fit goes on only when the
+// user says so. Where the free space cannot be told, nothing is asked.
+bool roomOrGoOn(const QStringList &folders, const QString &destDir)
+{
+    const QString where = platform::directoryExists(destDir) ? destDir : work::preDir(destDir);
+    const std::int64_t free = platform::freeSpace(where);
+    if (free < 0)
+        return true;
+    const std::int64_t needed = work::bytesToWrite(folders, destDir);
+    if (needed <= free)
+        return true;
+    return dialogs::question(QStringLiteral("Der er ikke plads nok på destinationen: der skal bruges %1, og der er "
+                                            "kun %2 ledigt.\rSkal kopieringen fortsætte alligevel?")
+                                 .arg(THandlinger::getSizeString(needed), THandlinger::getSizeString(free)));
+}
+
 } // namespace
 
 void THandlinger::taelMappe(const QString &mappe)
@@ -95,6 +134,8 @@ bool THandlinger::kopierMedProgress(const QString &source, const QString &dest)
 int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool restore)
 {
     failures.clear();
+    stoppedByUser = false;
+    filesToCopy = 0;
     antalKopierede = 0;
     trashedCount = 0;
     ProgressObserver o(*this, ProgressObserver::PerFile::Percent);
@@ -117,8 +158,12 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
         antalMapper = int32_t(aList.size());
         visMapper(antalMapper, 100);
         letQueueRun();
+        filesToCopy = antalFiler;
         visKopieringsInfo(QString());
-        ok = work::backup(aList, destDir, job);
+        // stopped while counting, or no room and the user stops: nothing is begun
+        const bool goOn = !o.stopRequested() && roomOrGoOn(aList, destDir);
+        ok = !goOn || work::backup(aList, destDir, job);
+        stoppedByUser = !goOn || o.stopRequested();
     } catch (...) {
         m_countSkip = nullptr;
         antalKopierede = job.copied;
@@ -138,6 +183,7 @@ int THandlinger::BackupFiler(const QStringList &aList, const QStringList &aFilLi
 {
     antalKopierede = 0;
     failures.clear();
+    stoppedByUser = false;
     ProgressObserver o(*this, ProgressObserver::PerFile::Percent);
     work::Job job;
     job.observer = &o;
@@ -148,12 +194,14 @@ int THandlinger::BackupFiler(const QStringList &aList, const QStringList &aFilLi
         letQueueRun();
         work::countListed(aFilList, totalSize, antalFiler);
         aSize = totalSize;
+        filesToCopy = antalFiler;
         antalMapper = int32_t(aList.size());
         visMapper(antalMapper, 100);
         letQueueRun();
         visKopieringsInfo(QString());
         work::backupListed(aList, aFilList, destDir,
                            aktionsNummer == 0 ? work::Listed::Missing : work::Listed::Newer, job);
+        stoppedByUser = o.stopRequested();
     }
     // files actually copied; a failed attempt is in `failures`
     antalKopierede = job.copied;
@@ -194,6 +242,7 @@ bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringLis
 {
     failures.clear();
     trashedCount = 0;
+    stoppedByUser = false;
     ProgressObserver o(*this, ProgressObserver::PerFile::NameAndPercent);
     work::Job job;
     job.observer = &o;
@@ -208,8 +257,12 @@ bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringLis
         letQueueRun();
         letQueueRun();
         work::countListed(aFilliste, totalSize, antalFiler);
+        filesToCopy = antalFiler;
         work::restoreEntries(aBibliste, aFilliste, aDirectory, job);
+        stoppedByUser = o.stopRequested();
     }
+    antalKopierede = job.copied;
+    entriesHandled = job.entriesHandled;
     trashedCount = job.trashed;
     failures = std::move(job.failures);
     return failures.empty();
@@ -218,21 +271,24 @@ bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringLis
 QStringList *THandlinger::BackupKontrol(const QStringList &aList, const QString &destDir)
 {
     SLfil->clear();
-    work::backupControl(aList, destDir, *SLfil);
+    ControlObserver o(kontrolProgress);
+    stoppedByUser = !work::backupControl(aList, destDir, *SLfil, &o);
     return SLfil;
 }
 
 QStringList *THandlinger::DatoKontrol(const QStringList &aList, const QString &destDir)
 {
     SLfil->clear();
-    work::dateControl(aList, destDir, *SLfil);
+    ControlObserver o(kontrolProgress);
+    stoppedByUser = !work::dateControl(aList, destDir, *SLfil, &o);
     return SLfil;
 }
 
 QStringList *THandlinger::Filkontrol(const QStringList &aList, const QStringList &kontrolList, const QString &destDir)
 {
     SLfil->clear();
-    work::restoreControl(aList, kontrolList, destDir, *SLfil);
+    ControlObserver o(kontrolProgress);
+    stoppedByUser = !work::restoreControl(aList, kontrolList, destDir, *SLfil, &o);
     return SLfil;
 }
 

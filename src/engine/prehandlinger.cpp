@@ -18,6 +18,7 @@ void TPrehandlinger::letQueueRun()
 void TPrehandlinger::forberedProgress()
 {
     if (Tprogressform *f = progressform) {
+        f->begin();
         f->setBar(0);
         f->setBarAll(0);
         f->setInfo(QStringLiteral("Kopiering forberedes"));
@@ -75,6 +76,7 @@ void TPrehandlinger::filProgress(int64_t done, int64_t total)
         const int p = total > 0 ? int(std::nearbyint(double(done) * 100.0 / double(total))) : 100;
         if (p != f->bar())
             f->setBar(p);
+        f->setCopied(posSize + done, totalSize);
     }
     // after the last chunk the step after the file lets the queue run at once;
     // twice in a row would only double its cost on a tree of small files
@@ -111,6 +113,7 @@ int TPrehandlinger::opdaterProcent(int64_t size)
     if (Tprogressform *f = progressform) {
         f->setProcent(p);
         f->setResterende(antalFiler);
+        f->setCopied(posSize, totalSize);
     }
     letQueueRun();
     return p;

@@ -1,8 +1,12 @@
 #include "progress.h"
 
+#include "dialogs.h"
+#include "functions.h"
 #include "system.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 Tprogressform *progressform = nullptr;
 
@@ -18,6 +23,18 @@ namespace {
 
 // about 30 updates a second
 constexpr qint64 kUpdateMs = 33;
+// the pace line changes at most twice a second, or it could not be read
+constexpr qint64 kPaceMs = 500;
+
+QString timeLeft(std::int64_t seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("ca. %1 sek. tilbage").arg(std::max<std::int64_t>(1, seconds));
+    const std::int64_t minutes = (seconds + 30) / 60;
+    if (minutes < 60)
+        return QStringLiteral("ca. %1 min. tilbage").arg(minutes);
+    return QStringLiteral("ca. %1 t. %2 min. tilbage").arg(minutes / 60).arg(minutes % 60);
+}
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
@@ -44,15 +61,51 @@ QProgressBar *makeBar(QWidget *parent, const char *name)
 
 } // namespace
 
+void Pace::reset()
+{
+    m_samples.clear();
+    m_startMs = -1;
+}
+
+void Pace::add(std::int64_t ms, std::int64_t bytes)
+{
+    if (m_startMs < 0)
+        m_startMs = ms;
+    if (!m_samples.empty() && m_samples.back().ms == ms)
+        m_samples.back().bytes = bytes;
+    else
+        m_samples.push_back({ms, bytes});
+    // the newest sample at or before the window's start stays, so the span is whole
+    std::size_t first = 0;
+    while (first + 1 < m_samples.size() && m_samples[first + 1].ms <= ms - kWindowMs)
+        ++first;
+    m_samples.erase(m_samples.begin(), m_samples.begin() + std::ptrdiff_t(first));
+}
+
+QString Pace::text(std::int64_t total) const
+{
+    if (m_samples.size() < 2 || m_samples.back().ms - m_startMs < kQuietMs)
+        return {};
+    const Sample &a = m_samples.front();
+    const Sample &b = m_samples.back();
+    const std::int64_t bytes = b.bytes - a.bytes;
+    if (bytes <= 0 || b.ms <= a.ms)
+        return {};
+    const double perSecond = double(bytes) * 1000.0 / double(b.ms - a.ms);
+    const std::int64_t left = std::max<std::int64_t>(0, total - b.bytes);
+    return TGrundMetoder::getSizeString(std::int64_t(perSecond)) + QStringLiteral("/s – ")
+        + timeLeft(std::int64_t(std::ceil(double(left) / perSecond)));
+}
+
 Tprogressform::Tprogressform(QWidget *parent) : QDialog(parent)
 {
     progressform = this;
     setObjectName(QStringLiteral("progressform"));
     setWindowTitle(QStringLiteral("Kopierer"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
-                   | Qt::CustomizeWindowHint);
+                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(false);
-    setFixedSize(394, 135);
+    setFixedSize(394, 165);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +137,16 @@ Tprogressform::Tprogressform(QWidget *parent) : QDialog(parent)
     pBarAll = makeBar(PanelInfo, "pBarAll");
     info->addWidget(pBarAll);
     outer->addWidget(PanelInfo);
+    auto *stopRow = new QHBoxLayout;
+    stopRow->setContentsMargins(6, 0, 6, 2);
+    LabelFart = label(this, "LabelFart", QString());
+    stopRow->addWidget(LabelFart, 1);
+    ButtonStop = new QPushButton(QStringLiteral("Stop"), this);
+    ButtonStop->setObjectName(QStringLiteral("ButtonStop"));
+    ButtonStop->setAutoDefault(false);
+    connect(ButtonStop, &QPushButton::clicked, this, &Tprogressform::askStop);
+    stopRow->addWidget(ButtonStop);
+    outer->addLayout(stopRow);
     outer->addStretch(1);
 
     auto *row = new QFrame(this);
@@ -124,6 +187,56 @@ Tprogressform::Tprogressform(QWidget *parent) : QDialog(parent)
     m_shown.aktivMax = 100;
     m_want = m_shown;
     m_clock.start();
+    clock = [] {
+        static QElapsedTimer steady;
+        if (!steady.isValid())
+            steady.start();
+        return std::int64_t(steady.elapsed());
+    };
+}
+
+void Tprogressform::begin()
+{
+    FCancel = false;
+    ButtonStop->setEnabled(true);
+    m_pace.reset();
+    m_paceShownMs = -1;
+    m_want.fart.clear();
+}
+
+void Tprogressform::askStop()
+{
+    // nothing runs, or the question is already open or answered
+    if (m_asking || FCancel || !isVisible())
+        return;
+    m_asking = true;
+    const bool stop = dialogs::question(QStringLiteral("Skal kopieringen stoppes?"), this);
+    m_asking = false;
+    if (!stop)
+        return;
+    FCancel = true;
+    ButtonStop->setEnabled(false);
+    m_want.fart = QStringLiteral("Stopper...");
+    flush();
+}
+
+void Tprogressform::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    askStop();
+}
+
+void Tprogressform::setCopied(std::int64_t bytes, std::int64_t total)
+{
+    if (FCancel)
+        return;
+    const std::int64_t now = clock();
+    m_pace.add(now, bytes);
+    if (m_paceShownMs >= 0 && now - m_paceShownMs < kPaceMs)
+        return;
+    m_paceShownMs = now;
+    m_want.fart = m_pace.text(total);
+    changed();
 }
 
 Tprogressform::~Tprogressform()
@@ -228,6 +341,8 @@ void Tprogressform::flush()
     }
     if (w.sletInfo != s.sletInfo)
         LabelSletInfo->setText(s.sletInfo = w.sletInfo);
+    if (w.fart != s.fart)
+        LabelFart->setText(s.fart = w.fart);
 }
 
 void Tprogressform::showCentered()

@@ -4,10 +4,37 @@
 #include <QElapsedTimer>
 
 #include <cstdint>
+#include <vector>
+
+#include <functional>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QStatusBar;
+
+// Speed and time left of a copy, from the bytes copied over the last seconds,
+// so a slow stretch shows soon and an early burst into the cache is forgotten.
+class Pace {
+public:
+    // The bytes copied so far at `ms` (any steady clock, in milliseconds).
+    void add(std::int64_t ms, std::int64_t bytes);
+    // "12,3 MB/s – ca. 4 min. tilbage"; empty before two seconds have passed
+    // or while nothing moves.
+    QString text(std::int64_t total) const;
+    void reset();
+
+    static constexpr std::int64_t kWindowMs = 5000;
+    static constexpr std::int64_t kQuietMs = 2000;
+
+private:
+    struct Sample {
+        std::int64_t ms;
+        std::int64_t bytes;
+    };
+    std::vector<Sample> m_samples;
+    std::int64_t m_startMs = -1;
+};
 
 // The one progress window every engine copies under. It has no behaviour of
 // its own: the engine's progress routines drive it.
@@ -36,9 +63,19 @@ public:
     QLabel *infoBarPanel0 = nullptr;
     QLabel *infoBarPanel1 = nullptr;
     QLabel *LabelSletInfo = nullptr;
+    QLabel *LabelFart = nullptr;
+    QPushButton *ButtonStop = nullptr;
 
-    // The cancel flag every copy gets; nothing sets it, so a copy runs to its end.
+    // Set when the user has said "Ja" to stopping; every copy checks it.
     bool FCancel = false;
+    // A new operation begins: not stopped, no pace yet.
+    void begin();
+    // Asks whether to stop; "Ja" sets FCancel. The button, Esc and the close box.
+    void askStop();
+    // Bytes copied so far of `total`: the pace line follows, at most twice a second.
+    void setCopied(std::int64_t bytes, std::int64_t total);
+    // The clock the pace is measured with, in milliseconds; tests set their own.
+    std::function<std::int64_t()> clock;
 
     // What the controls are to show. Each takes effect at the next due update.
     void setInfo(const QString &text);
@@ -61,8 +98,9 @@ public:
     void showCentered();
 
 protected:
-    // A copy cannot be cancelled, so Esc does not hide the window under it.
-    void reject() override {}
+    // Esc and the close box never just hide the window: they ask to stop.
+    void reject() override { askStop(); }
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void changed();
@@ -78,11 +116,15 @@ private:
         int aktivMax = 1;
         std::int64_t folders = -1;
         QString sletInfo;
+        QString fart;
     };
     Shown m_want;
     Shown m_shown;
     QElapsedTimer m_clock;
     int m_updates = 0;
+    Pace m_pace;
+    std::int64_t m_paceShownMs = -1;
+    bool m_asking = false;
 };
 
 extern Tprogressform *progressform;

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace platform {
@@ -43,6 +44,25 @@ void setLauncherProgress(int percent)
     properties.insert(QStringLiteral("progress-visible"), percent > 0);
     signal << QStringLiteral("application://tvillo.desktop") << properties;
     bus.send(signal);
+}
+
+bool notifyDesktop(const QString &summary, const QString &body)
+{
+    static const bool present = sessionBusPresent();
+    if (!present)
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                                       QStringLiteral("/org/freedesktop/Notifications"),
+                                                       QStringLiteral("org.freedesktop.Notifications"),
+                                                       QStringLiteral("Notify"));
+    call << QStringLiteral("Tvillo") << quint32(0) << QStringLiteral("tvillo") << summary << body << QStringList()
+         << QVariantMap() << qint32(-1);
+    // no reply awaited: a notification server that hangs must not hold up the program
+    call.setAutoStartService(false);
+    return bus.send(call);
 }
 
 } // namespace platform

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
 // The progress shown on the program's launcher icon by docks and task bars
 // that follow com.canonical.Unity.LauncherEntry. 0 to 100; 0 hides it.
 // Does nothing without a session bus.
 void setLauncherProgress(int percent);
+
+// A desktop notification through org.freedesktop.Notifications, sent without
+// waiting for an answer. False, and nothing done, without a session bus.
+bool notifyDesktop(const QString &summary, const QString &body);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "failures.h"
 #include "fs.h"
 #include "functions.h"
+#include "launcher.h"
 #include "logfile.h"
 #include "profileframe.h"
 #include "system.h"
@@ -15,12 +16,15 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSet>
+#include <QShortcut>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -111,6 +115,52 @@ bool stoppet(Twinform *win, const QString &handling, int result, const work::Fai
     return true;
 }
 
+QString stopTekst(int kopieret, int iAlt)
+{
+    return QStringLiteral("Kopieringen blev stoppet. %1 af %2 filer blev kopieret.")
+        .arg(platform::formatInteger(kopieret), platform::formatInteger(iAlt));
+}
+
+// A copy the user stopped says how far it came, and names what failed before
+// the stop; true then. `tillaeg` is what the stop means for this action.
+bool stoppetAfBruger(Twinform *win, const QString &handling, int kopieret, int iAlt, const work::Failures &failures,
+                     const QString &tillaeg = {})
+{
+    if (!win->funk->stoppedByUser)
+        return false;
+    QString tekst = stopTekst(kopieret, iAlt);
+    if (!tillaeg.isEmpty())
+        tekst += u'\r' + tillaeg;
+    if (failures.empty())
+        dialogs::information(tekst, win);
+    else
+        visFejl(win, handling, tekst + u'\r' + kIkkeKopieret, failures);
+    return true;
+}
+
+// A copy of more than a few seconds that ends while no window of the program is
+// active is told on the desktop, with the profile and how it went.
+void fortaelSkrivebordet(Twinform *win, const QString &handling, const QElapsedTimer &tid, int result,
+                         const work::Failures &failures)
+{
+    if (tid.elapsed() < 5000 || QApplication::activeWindow())
+        return;
+    QString udfald;
+    if (win->funk->stoppedByUser)
+        udfald = QStringLiteral("stoppet.");
+    else if (result != 0)
+        udfald = QStringLiteral("ikke gennemført.");
+    else if (failures.empty())
+        udfald = QStringLiteral("færdig.");
+    else
+        udfald = QStringLiteral("færdig, men %1 kunne ikke kopieres.")
+                     .arg(failures.size() == 1 ? QStringLiteral("1 element")
+                                               : QStringLiteral("%1 elementer").arg(failures.size()));
+    platform::notifyDesktop(win->windowTitle(), handling + QStringLiteral(": ") + udfald);
+}
+
+const QString kDatoUaendret = QStringLiteral("Backupdatoen er ikke ændret.");
+
 // A backup that copied nothing because every file failed is no backup: it
 // gets no date. One that copied nothing since nothing was to be copied is.
 bool ingenBackup(int kopieret, const work::Failures &failures) { return kopieret == 0 && !failures.empty(); }
@@ -182,9 +232,15 @@ void Twinform::udfoerBackup()
         }
         if (!destinationNaaes(this))
             return;
+        QElapsedTimer tid;
+        tid.start();
         const int result = funk->Backup(mapper, destDir);
         const work::Failures failures = funk->failures;
+        fortaelSkrivebordet(this, QStringLiteral("Backup"), tid, result, failures);
         // no date and size for a backup that did not run to its end
+        if (stoppetAfBruger(this, QStringLiteral("Backup"), funk->antalKopierede, funk->filesToCopy, failures,
+                            kDatoUaendret))
+            return;
         if (stoppet(this, QStringLiteral("Backup"), result, failures,
                     QStringLiteral("Backuppen blev ikke gennemført, og backupdatoen er ikke ændret.")))
             return;
@@ -213,8 +269,12 @@ void Twinform::udfoerGendan()
         const QString destDir = backupmappe();
         int n = 0;
         int iPapirkurven = 0;
+        int kopieret = 0;
+        int iAlt = 0;
         QStringList udenKopi;
         work::Failures failures;
+        QElapsedTimer tid;
+        tid.start();
         for (const QString &mappe : entries(mappeliste, true)) {
             ++n;
             // a root or a name ending in a separator has no copy of its own;
@@ -231,8 +291,18 @@ void Twinform::udfoerGendan()
                 hjem.chop(1);
             funk->Backup({kopi}, hjem, true);
             iPapirkurven += funk->trashedCount;
+            kopieret += funk->antalKopierede;
+            iAlt += funk->filesToCopy;
             failures.insert(failures.end(), funk->failures.begin(), funk->failures.end());
+            // the folders after it are not begun
+            if (funk->stoppedByUser)
+                break;
         }
+        if (n > 0)
+            fortaelSkrivebordet(this, QStringLiteral("Gendannelse"), tid, 0, failures);
+        if (stoppetAfBruger(this, QStringLiteral("Gendannelse"), kopieret, iAlt, failures,
+                            iPapirkurven > 0 ? papirkurvTekst(iPapirkurven) : QString()))
+            return;
         if (n == 0) {
             dialogs::information(QStringLiteral("Der er ikke valgt mapper til gendannelse."), this);
             return;
@@ -263,8 +333,13 @@ void Twinform::udfoerKopiering()
             : QStringLiteral("Skal de %1 afkrydsede mapper kopieres til \"%2\"?").arg(mapper.size()).arg(maal);
         if (!dialogs::question(spm, this))
             return;
+        QElapsedTimer tid;
+        tid.start();
         const int result = funk->Backup(mapper, maal);
         const work::Failures failures = funk->failures;
+        fortaelSkrivebordet(this, QStringLiteral("Ren kopiering"), tid, result, failures);
+        if (stoppetAfBruger(this, QStringLiteral("Ren kopiering"), funk->antalKopierede, funk->filesToCopy, failures))
+            return;
         if (stoppet(this, QStringLiteral("Ren kopiering"), result, failures,
                     QStringLiteral("Kopieringen blev ikke gennemført.")))
             return;
@@ -300,6 +375,19 @@ void Twinform::udfoerKontrol(int kontrolNr)
         const bool udenBackupmappe = !platform::directoryExists(destDir);
         Handling handling(this);
 
+        // how far it has come, and Esc ends it; the window stays responsive meanwhile
+        bool stop = false;
+        QShortcut esc(QKeySequence(Qt::Key_Escape), this);
+        connect(&esc, &QShortcut::activated, this, [&stop] { stop = true; });
+        funk->kontrolProgress = [this, &stop](int64_t n) {
+            infoLabel->setText(QStringLiteral("Undersøger... %1 filer").arg(platform::formatInteger(n)));
+            return !stop;
+        };
+        struct Glem {
+            THandlinger *funk;
+            ~Glem() { funk->kontrolProgress = {}; }
+        } glem{funk};
+
         QStringList fund;
         if (kontrolNr == 0)
             fund = *funk->BackupKontrol(mapper, destDir);
@@ -307,6 +395,14 @@ void Twinform::udfoerKontrol(int kontrolNr)
             fund = *funk->Filkontrol(mapper, alle, destDir);
         else
             fund = *funk->DatoKontrol(mapper, destDir);
+        if (funk->stoppedByUser) {
+            // half a list would look like the whole truth: the one before stays
+            infoLabel->setText(forrige);
+            busy.restore();
+            dialogs::information(QStringLiteral("Kontrollen blev stoppet. Det, der var fundet indtil da, er ikke vist."),
+                                 this);
+            return;
+        }
         aktionsNo = kontrolNr;
 
         const qsizetype n = fund.size();
@@ -358,8 +454,16 @@ void Twinform::udfoerBackupFiler()
         if (!profilOrReport() || !destinationNaaes(this))
             return;
         int64_t size = 0;
+        QElapsedTimer tid;
+        tid.start();
         const int kopieret = funk->BackupFiler(mapper, filer, backupmappe(), aktionsNo, size);
         const work::Failures failures = funk->failures;
+        fortaelSkrivebordet(this, QStringLiteral("Backup af filer"), tid, 0, failures);
+        if (stoppetAfBruger(this, QStringLiteral("Backup af filer"), kopieret, funk->filesToCopy, failures,
+                            kDatoUaendret)) {
+            udfoerKontrol(aktionsNo);
+            return;
+        }
         // a run that copied nothing took no backup
         if (kopieret > 0) {
             if (TProfilRecord *rec = profilOrReport())
@@ -387,22 +491,32 @@ void Twinform::gendanFiler()
             dialogs::information(QStringLiteral("Der er ikke valgt gendannelseselementer."), this);
             return;
         }
+        QElapsedTimer tid;
+        tid.start();
         funk->gendanElementer(mapper, fund, backupmappe());
         const work::Failures failures = funk->failures;
+        fortaelSkrivebordet(this, QStringLiteral("Gendannelse af filer"), tid, 0, failures);
         const int iPapirkurven = funk->trashedCount;
+        const int kopieret = funk->antalKopierede;
+        const int iAlt = funk->filesToCopy;
+        // after a stop, the entries not gone through stay as they are
+        const qsizetype handled = std::min<qsizetype>(funk->entriesHandled, fund.size());
 
         // An entry that failed stays for another try. The list may have been
         // refilled while the files were copied, so only what was passed goes.
         QSet<QString> fejlede;
         for (const work::Failure &f : failures)
             fejlede.insert(f.path);
-        const QSet<QString> gendannet(fund.begin(), fund.end());
+        const QSet<QString> gendannet(fund.begin(), fund.begin() + handled);
         for (int i = filliste->count() - 1; i >= 0; --i) {
             const QListWidgetItem *item = filliste->item(i);
             if (item->checkState() == Qt::Checked && gendannet.contains(item->text())
                 && !fejlede.contains(item->text()))
                 delete filliste->takeItem(i);
         }
+        if (stoppetAfBruger(this, QStringLiteral("Gendannelse af filer"), kopieret, iAlt, failures,
+                            iPapirkurven > 0 ? papirkurvTekst(iPapirkurven) : QString()))
+            return;
         if (iPapirkurven > 0)
             dialogs::information(papirkurvTekst(iPapirkurven), this);
         visFejl(this, QStringLiteral("Gendannelse af filer"), QStringLiteral("Følgende kunne ikke gendannes:"), failures);

@@ -3,6 +3,7 @@
 #include "handlinger_fixture.h"
 
 #include "functions.h"
+#include "progress.h"
 #include "fs.h"
 #include "system.h"
 
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -152,6 +154,42 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    void aControlShowsHowFarItIsAndEscStopsIt()
+    {
+        Twinform *w = openFotos();
+        fill(w->filliste, {"/fra/sidste/kontrol"});
+        w->aktionsNo = 1;
+        for (int i = 0; i < 600; ++i)
+            p->tree.createFile(QString("kilde/Dokumenter/ny/%1.txt").arg(i), "n");
+        QStringList shown;
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, [&] {
+            const QString t = w->infoLabel->text();
+            if (t.startsWith("Undersøger... ") && !shown.contains(t)) {
+                shown.append(t);
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+        // Esc goes to the active window, as the user's would
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        tick.start();
+        QVERIFY(w->aBackupKontrol->execute());
+        tick.stop();
+        QVERIFY2(shown.value(0) == "Undersøger... 256 filer", qPrintable(shown.join(" | ")));
+        QCOMPARE(r->messages, QStringList{"Kontrollen blev stoppet. Det, der var fundet indtil da, er ikke vist."});
+        QCOMPARE(texts(w->filliste), QStringList{"/fra/sidste/kontrol"});
+        QCOMPARE(w->aktionsNo, 1);
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!QApplication::overrideCursor());
+
+        // unstopped, the same control runs to its end
+        r->messages.clear();
+        QVERIFY(w->aBackupKontrol->execute());
+        QCOMPARE(w->infoLabel->text(), QString("Der er 601 filer/mapper der ikke er taget backup af."));
+    }
+
     void backupOfMissingFindingsThenTheControlAgain()
     {
         Twinform *w = openFotos();
@@ -281,6 +319,40 @@ private Q_SLOTS:
         QTest::addColumn<bool>("trashWorks");
         QTest::newRow("trash") << true;
         QTest::newRow("no trash") << false;
+    }
+
+    void aStoppedRestoreOfFindingsLeavesWhatItDidNotRestore()
+    {
+        Twinform *w = openFotos();
+        QVERIFY(QFile::remove(p->dokumenter + "/a.txt"));
+        p->tree.createFile("dest/Fotos/Dokumenter/stor.bin", QByteArray(40 << 20, 's'));
+        p->tree.createFile("dest/Fotos/Dokumenter/z.txt", "z");
+        QVERIFY(w->aGendanKontrol->execute());
+        const QString b = p->backupmappe + "/Dokumenter/";
+        QCOMPARE(sorted(texts(w->filliste)), (QStringList{b + "a.txt", b + "stor.bin", b + "z.txt"}));
+        r->messages.clear();
+        r->answers = {true};
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, [this] {
+            if (!r->answers.empty() && progressform && progressform->bar() > 0 && progressform->bar() < 100)
+                progressform->ButtonStop->click();
+        });
+        tick.start();
+        QVERIFY(w->aGendanFiler->execute());
+        tick.stop();
+
+        QCOMPARE(r->questions.last(), QString("Skal kopieringen stoppes?"));
+        QCOMPARE(r->messages.size(), 1);
+        QVERIFY2(r->messages[0].startsWith("Kopieringen blev stoppet. "), qPrintable(r->messages[0]));
+        QVERIFY(r->messages[0].endsWith(" af 3 filer blev kopieret."));
+        // what was restored has gone from the list; the rest stays, checked
+        QVERIFY(!exists(p->dokumenter + "/stor.bin"));
+        const QStringList left = texts(w->filliste, true);
+        QVERIFY(left.contains(b + "stor.bin"));
+        QCOMPARE(texts(w->filliste).size(), left.size());
+        for (const QString &n : {QString("a.txt"), QString("z.txt")})
+            QCOMPARE(left.contains(b + n), !exists(p->dokumenter + "/" + n));
     }
 
     void restoreOfFindingsTrashesAChangedSourceFirst()

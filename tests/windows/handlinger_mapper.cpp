@@ -4,6 +4,7 @@
 
 #include "fs.h"
 #include "functions.h"
+#include "progress.h"
 #include "system.h"
 
 #include <QLineEdit>
@@ -340,6 +341,36 @@ private Q_SLOTS:
             QVERIFY(!r->messages[1].contains(b));
         }
         QCOMPARE(m->BupAntal, 0);
+    }
+
+    void aStoppedBackupSaysHowFarItCameAndRecordsNoDate()
+    {
+        TProfilRecord rec = p->record();
+        rec.backupDato = "01.01.2020";
+        p->tree.createFile("kilde/Dokumenter/stor.bin", QByteArray(40 << 20, 's'));
+        Twinform *w = openFotos(rec);
+        r->answers = {true};
+        // "Stop" while the large file is part copied
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, [this] {
+            if (!r->answers.empty() && progressform && progressform->bar() > 0 && progressform->bar() < 100)
+                progressform->ButtonStop->click();
+        });
+        tick.start();
+        QVERIFY(w->aBackup->execute());
+        tick.stop();
+
+        QCOMPARE(r->questions, QStringList{"Skal kopieringen stoppes?"});
+        QCOMPARE(r->messages.size(), 1);
+        static const QRegularExpression report(
+            "^Kopieringen blev stoppet\\. [0-2] af 4 filer blev kopieret\\.\rBackupdatoen er ikke ændret\\.$");
+        QVERIFY2(report.match(r->messages[0]).hasMatch(), qPrintable(r->messages[0]));
+        QVERIFY(!exists(p->backupmappe + "/Dokumenter/stor.bin"));
+        QVERIFY(!exists(p->backupmappe + "/Billeder/c.jpg"));
+        QCOMPARE(m->profil[0].backupDato, QString("01.01.2020"));
+        QCOMPARE(m->BupAntal, 0);
+        QVERIFY(!w->travl());
     }
 
     void backupWhereEveryFileFailedRecordsNoDate()

@@ -223,7 +223,9 @@ bool Job::copyFile(const QString &src, const QString &dst)
         s = platform::copyFile(src, dst);
     }
     if (!s) {
-        fail(src, s.reason());
+        // a copy the user stopped left the target as it was: no failure
+        if (!stopped())
+            fail(src, s.reason());
         return false;
     }
     ++copied;
@@ -250,6 +252,8 @@ void countFolder(const QString &dir, std::int64_t &bytes, std::int32_t &files, O
             std::vector<platform::RawEntry> here;
             f.entries(here);
             for (const platform::RawEntry &e : here) {
+                if (observer && observer->stopRequested())
+                    return;
                 if (e.kind == platform::EntryKind::Dir) {
                     if (observer)
                         observer->folderCounted();
@@ -278,6 +282,8 @@ void copyFolder(const QString &source, const QString &target, Job &job)
     const QString from = withSep(source);
     const QString to = withSep(target);
     for (const platform::DirEntry &e : entries) {
+        if (job.stopped())
+            return;
         const QString src = from + e.name;
         const QString dst = to + e.name;
         switch (e.kind) {
@@ -325,6 +331,8 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
     }
     job.guardDestination = platform::fileId(destDir, job.destination);
     for (const QString &f : folders) {
+        if (job.stopped())
+            break;
         if (isRoot(f)) {
             job.fail(f, QStringLiteral("%1: et helt drev har ingen plads under destinationen og kopieres ikke").arg(f));
             passOver(f, job);
@@ -366,6 +374,8 @@ void copyListedIn(const QString &source, const QByteArray &sourceKey, const QStr
     QByteArray k = sourceKey + '/';
     const qsizetype keyLength = k.size();
     for (const platform::RawEntry &e : entries) {
+        if (job.stopped())
+            return;
         if (e.kind == platform::EntryKind::Dir) {
             const QString name = platform::decodePath(e.name);
             const bool made = platform::entryKind(to + name) != platform::EntryKind::Dir;
@@ -426,6 +436,8 @@ void backupListed(const QStringList &folders, const QStringList &files, const QS
         return;
     const PathSet listed(files);
     for (const QString &f : folders) {
+        if (job.stopped())
+            break;
         platform::createDir(destDir);
         const QString t = destDir + kSep + slutDir(f);
         if (folderToWrite(t, job))
@@ -469,7 +481,11 @@ QString linkOnTheWay(const QString &base, const QStringList &parts)
 void restoreEntries(const QStringList &folders, const QStringList &entries, const QString &backupDir, Job &job)
 {
     const QString prefix = backupDir + kSep;
+    job.entriesHandled = 0;
     for (const QString &e : entries) {
+        if (job.stopped())
+            break;
+        ++job.entriesHandled;
         const QString r = e.startsWith(prefix) ? e.mid(prefix.size()) : QString();
         const QStringList parts = r.split(kSep);
         const QString n = parts.value(0);
@@ -513,7 +529,10 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
             }
         } else if (isCopied(kind)) {
             const std::int64_t size = platform::fileSize(e);
-            job.copyFile(e, x);
+            if (!job.copyFile(e, x) && job.stopped()) {
+                --job.entriesHandled; // its copy was stopped: not restored
+                break;
+            }
             job.fileDone(x, size);
         } else if (kind == platform::EntryKind::Other) {
             job.fail(e, notCopiedReason(e));

@@ -54,6 +54,9 @@ struct Job {
     bool copyFile(const QString &src, const QString &dst);
     void letQueueRun() { if (observer) observer->letQueueRun(); }
     void fileDone(const QString &target, std::int64_t size) { if (observer) observer->fileDone(target, size); }
+    bool stopped() const { return observer && observer->stopRequested(); }
+    // restoreEntries: how many of its entries, from the first, it went through
+    int entriesHandled = 0;
 
 private:
     bool makeWayFor(const QString &src, const QString &dst);

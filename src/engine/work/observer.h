@@ -29,6 +29,10 @@ public:
     }
     // A step where the window system should get its turn.
     virtual void letQueueRun() {}
+    // A control has looked at `count` entries so far.
+    virtual void examined(std::int64_t count) { (void)count; }
+    // The user asked to stop: no further file is begun.
+    virtual bool stopRequested() { return false; }
 };
 
 } // namespace work

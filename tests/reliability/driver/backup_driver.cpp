@@ -2,7 +2,8 @@
 // scripts that kill it or fill its disk. Prints the result and every failure.
 //   backup_driver DEST SOURCE... [--then DEST2]
 // With --then, the same process backs the sources up again into DEST2, to
-// show it is still usable after the first backup failed.
+// show it is still usable after the first backup failed. Questions are
+// answered "Ja", or "Nej" when TVILLO_DRIVER_ANSWER is "nej".
 #include "dialogs.h"
 #include "failures.h"
 #include "functions.h"
@@ -20,7 +21,7 @@ public:
     bool question(const QString &text) override
     {
         std::printf("spørgsmål: %s\n", qPrintable(text));
-        return false;
+        return qEnvironmentVariable("TVILLO_DRIVER_ANSWER") != QLatin1String("nej");
     }
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
 };
@@ -49,7 +50,8 @@ int main(int argc, char **argv)
     int status = 0;
     for (const QString &dest : dests) {
         const int result = funk->Backup(args, dest);
-        std::printf("Backup %s: %d, %zu fejl\n", qPrintable(dest), result, funk->failures.size());
+        std::printf("Backup %s: %d, %zu fejl%s\n", qPrintable(dest), result, funk->failures.size(),
+                    funk->stoppedByUser ? ", stoppet" : "");
         for (const work::Failure &f : funk->failures)
             std::printf("fejl: %s\n", qPrintable(f.reason));
         std::fflush(stdout);
