@@ -98,6 +98,7 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir)
     ProgressObserver o(*this, ProgressObserver::PerFile::Percent);
     work::Job job;
     job.observer = &o;
+    job.skipUnchanged = skipUnchanged;
     bool ok = false;
     try {
         ProgressFrame frame(*this);
@@ -188,6 +189,7 @@ bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringLis
     ProgressObserver o(*this, ProgressObserver::PerFile::NameAndPercent);
     work::Job job;
     job.observer = &o;
+    job.skipUnchanged = skipUnchanged;
     {
         ProgressFrame frame(*this);
         forberedProgress();

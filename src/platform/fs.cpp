@@ -9,6 +9,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -148,6 +150,7 @@ Status listDir(const QString &dir, std::vector<DirEntry> &entries)
             entry.kind = kindOf(st.st_mode);
             entry.size = entry.kind == EntryKind::Dir ? 0 : std::int64_t(st.st_size);
             entry.mtimeNs = ns(st.st_mtim);
+            entry.mode = st.st_mode & 07777;
         } else {
             // vanished since readdir, or not ours to stat: report it by its type alone
             entry.kind = e->d_type == DT_DIR ? EntryKind::Dir : e->d_type == DT_REG ? EntryKind::File
@@ -275,6 +278,70 @@ Status fileTimes(const QString &path, FileTimes &times)
         ? std::int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec
         : times.mtimeNs;
     return {};
+}
+
+namespace {
+
+// The driver of a FUSE mount is named only in the mount table.
+QByteArray fuseType(dev_t dev)
+{
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray id = QByteArray::number(major(dev)) + ':' + QByteArray::number(minor(dev));
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3 || fields[2] != id)
+            continue;
+        const qsizetype dash = fields.indexOf("-");
+        return dash >= 0 && dash + 1 < fields.size() ? fields[dash + 1].toLower() : QByteArray();
+    }
+    return {};
+}
+
+EntryStat toEntryStat(const struct stat &st)
+{
+    EntryStat e;
+    e.kind = kindOf(st.st_mode);
+    e.size = e.kind == EntryKind::Dir ? 0 : std::int64_t(st.st_size);
+    e.mtimeNs = ns(st.st_mtim);
+    e.mode = st.st_mode & 07777;
+    e.dev = std::uint64_t(st.st_dev);
+    return e;
+}
+
+} // namespace
+
+std::int64_t mtimeResolutionNs(const QString &dir)
+{
+    constexpr std::int64_t kFat = 2000000000;
+    constexpr std::int64_t kExfat = 1000000000;
+    struct statfs sf;
+    if (::statfs(enc(dir).constData(), &sf) != 0)
+        return 1;
+    switch (sf.f_type) {
+    case 0x4d44: return kFat;       // MSDOS_SUPER_MAGIC: msdos and vfat
+    case 0x2011BAB0: return kExfat; // EXFAT_SUPER_MAGIC
+    case 0x65735546: break;         // FUSE: fusefat, exfat-fuse
+    default: return 1;
+    }
+    struct stat st;
+    if (::stat(enc(dir).constData(), &st) != 0)
+        return 1;
+    const QByteArray type = fuseType(st.st_dev);
+    if (type.contains("exfat"))
+        return kExfat;
+    if (type.contains("fat") || type.contains("msdos"))
+        return kFat;
+    return 1;
+}
+
+EntryStat entryStat(const QString &path)
+{
+    struct stat st;
+    if (::lstat(enc(path).constData(), &st) != 0)
+        return {};
+    return toEntryStat(st);
 }
 
 Status copyFile(const QString &src, const QString &dst, const CopyProgress &progress)
@@ -450,6 +517,23 @@ EntryKind Folder::kindOf(const QByteArray &name, std::int64_t *mtimeNs, std::int
     if (size)
         *size = S_ISDIR(st.st_mode) ? 0 : std::int64_t(st.st_size);
     return platform::kindOf(st.st_mode);
+}
+
+EntryStat Folder::stat(const QByteArray &name) const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    return toEntryStat(st);
+}
+
+Status Folder::setMode(const QByteArray &name, std::uint32_t mode) const
+{
+    if (m_fd < 0)
+        return Status::fromErrno(EBADF, QFile::decodeName(name));
+    if (::fchmodat(m_fd, name.constData(), mode_t(mode & 07777), AT_SYMLINK_NOFOLLOW) != 0)
+        return Status::fromErrno(errno, QFile::decodeName(name));
+    return {};
 }
 
 bool Folder::id(FileId &out) const

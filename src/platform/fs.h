@@ -18,6 +18,7 @@ struct DirEntry {
     EntryKind kind = EntryKind::Other;
     std::int64_t size = 0;    // a folder reports 0; a link its own size
     std::int64_t mtimeNs = 0; // nanoseconds since the epoch
+    std::uint32_t mode = 0;   // permission bits
     // The name's bytes are not valid in the file-name encoding, so a path
     // built from `name` would not reach the entry.
     bool nameLossy = false;
@@ -48,6 +49,10 @@ struct FileTimes {
     std::int64_t birthNs = 0; // the mtime where the file system records no birth time
 };
 Status fileTimes(const QString &path, FileTimes &times);
+
+// Resolution in ns of the modification times the file system holding `dir`
+// keeps: 2 s on FAT/vfat/msdos, 1 s on exFAT, 1 ns elsewhere.
+std::int64_t mtimeResolutionNs(const QString &dir);
 
 // Millisecond resolution is what comparisons use: file systems differ below that.
 inline std::int64_t toMs(std::int64_t ns) { return ns >= 0 ? ns / 1000000 : -((-ns + 999999) / 1000000); }
@@ -86,6 +91,15 @@ struct RawEntry {
     QByteArray name;
     EntryKind kind = EntryKind::Other;
 };
+// One entry's own status, links not followed.
+struct EntryStat {
+    EntryKind kind = EntryKind::None;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::uint32_t mode = 0; // permission bits
+    std::uint64_t dev = 0;
+};
+EntryStat entryStat(const QString &path);
 class Folder {
 public:
     Folder() = default;
@@ -104,6 +118,9 @@ public:
     // What `name` is here; None when missing or when this folder is not open.
     EntryKind kindOf(const QByteArray &name, std::int64_t *mtimeNs = nullptr, std::int64_t *size = nullptr) const;
     bool id(FileId &out) const;
+    EntryStat stat(const QByteArray &name) const;
+    // Sets the permission bits of `name`, never through a link.
+    Status setMode(const QByteArray &name, std::uint32_t mode) const;
 
 private:
     int m_fd = -1;

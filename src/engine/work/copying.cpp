@@ -112,6 +112,35 @@ bool Job::copyFile(const QString &src, const QString &dst)
     return true;
 }
 
+std::int64_t Job::resolutionOf(std::uint64_t dev, const QString &dir)
+{
+    for (const auto &[d, r] : m_resolutions)
+        if (d == dev)
+            return r;
+    const std::int64_t r = platform::mtimeResolutionNs(dir);
+    m_resolutions.emplace_back(dev, r);
+    return r;
+}
+
+bool Job::upToDate(const platform::EntryStat &src, const platform::Folder &target, const QString &targetPath,
+                   const QByteArray &name)
+{
+    if (!skipUnchanged || src.kind != platform::EntryKind::File)
+        return false;
+    const platform::EntryStat dst = target.stat(name);
+    if (dst.kind != platform::EntryKind::File || dst.size != src.size)
+        return false;
+    // a copy's time as the destination could keep it, as rsync's --modify-window
+    const std::int64_t res = resolutionOf(dst.dev, targetPath);
+    const std::int64_t diff = dst.mtimeNs > src.mtimeNs ? dst.mtimeNs - src.mtimeNs : src.mtimeNs - dst.mtimeNs;
+    if (diff >= res)
+        return false;
+    // FAT and exFAT keep no permission bits: there they never differ
+    if (dst.mode != src.mode && res == 1 && !target.setMode(name, src.mode))
+        return false; // the copy replaces it, bits and all
+    return true;
+}
+
 void countFolder(const QString &dir, std::int64_t &bytes, std::int32_t &files, Observer *observer,
                  const platform::FileId *skip)
 {
@@ -162,6 +191,9 @@ void copyFolder(const QString &source, const QString &target, Job &job)
     }
     const QString from = withSep(source);
     const QString to = withSep(target);
+    platform::Folder targetFolder;
+    if (job.skipUnchanged)
+        targetFolder = platform::Folder(target);
     for (const platform::DirEntry &e : entries) {
         const QString src = from + e.name;
         const QString dst = to + e.name;
@@ -174,7 +206,8 @@ void copyFolder(const QString &source, const QString &target, Job &job)
         switch (e.kind) {
         case platform::EntryKind::File:
         case platform::EntryKind::Symlink:
-            job.copyFile(src, dst);
+            if (!job.upToDate({e.kind, e.size, e.mtimeNs, e.mode, 0}, targetFolder, target, QFile::encodeName(e.name)))
+                job.copyFile(src, dst);
             job.fileDone(dst, e.size);
             break;
         case platform::EntryKind::Dir: {
@@ -364,7 +397,10 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
             }
         } else if (isCopied(kind)) {
             const std::int64_t size = platform::fileSize(e);
-            job.copyFile(e, x);
+            if (!job.skipUnchanged
+                || !job.upToDate(platform::entryStat(e), platform::Folder(preDir(x)), preDir(x),
+                                 QFile::encodeName(slutDir(x))))
+                job.copyFile(e, x);
             job.fileDone(x, size);
         } else if (kind == platform::EntryKind::Other) {
             job.fail(e, notCopiedReason(e));

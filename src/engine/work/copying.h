@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace work {
 
@@ -40,12 +42,24 @@ struct Job {
     // A folder never to copy from: the destination, where it lies inside a source.
     platform::FileId destination;
     bool guardDestination = false;
+    // Leave a file whose copy is already there: same size, same mtime at the
+    // destination's resolution. The caller sets it from the user's choice.
+    bool skipUnchanged = false;
 
     void fail(const QString &path, const QString &reason) { failures.push_back({path, reason}); }
     // One file or link over `dst`, with per-chunk progress; a failure is collected.
     bool copyFile(const QString &src, const QString &dst);
     void letQueueRun() { if (observer) observer->letQueueRun(); }
     void fileDone(const QString &target, std::int64_t size) { if (observer) observer->fileDone(target, size); }
+    // With skipUnchanged: true when `name` in `target` (at `targetPath`) already
+    // is the copy of a file with `src`'s status; permission bits that alone
+    // differ are set on it. False means: copy it.
+    bool upToDate(const platform::EntryStat &src, const platform::Folder &target, const QString &targetPath,
+                  const QByteArray &name);
+
+private:
+    std::int64_t resolutionOf(std::uint64_t dev, const QString &dir);
+    std::vector<std::pair<std::uint64_t, std::int64_t>> m_resolutions;
 };
 
 // The counting pass: files (links by their own size) and bytes below `dir`.
