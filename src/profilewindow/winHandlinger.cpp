@@ -7,6 +7,7 @@
 #include "failures.h"
 #include "fs.h"
 #include "functions.h"
+#include "optUnit.h"
 #include "system.h"
 
 #include <QApplication>
@@ -25,6 +26,9 @@ namespace {
 
 const QString kUkendtFejl = QStringLiteral("Der opstod en ukendt fejl.");
 const QString kIkkeKopieret = QStringLiteral("Følgende kunne ikke kopieres:");
+
+// The user's choice in "Egenskaber", as it stands when the work starts.
+void kopiValg(THandlinger *funk) { funk->skipUnchanged = optform && optform->kunNyeOgAendrede; }
 
 // The busy cursor for as long as it lives, or until restore().
 class BusyCursor {
@@ -129,6 +133,7 @@ void Twinform::udfoerBackup()
         }
         if (!destinationNaaes(this))
             return;
+        kopiValg(funk);
         const int result = funk->Backup(mapper, destDir);
         const work::Failures failures = funk->failures;
         // no date and size for a backup that did not run to its end
@@ -166,6 +171,7 @@ void Twinform::udfoerGendan()
             const QString kopi = destDir + QDir::separator() + navn;
             if (!platform::directoryExists(kopi))
                 continue;
+            kopiValg(funk);
             funk->Backup({kopi}, THandlinger::getPreDir(mappe));
             failures.insert(failures.end(), funk->failures.begin(), funk->failures.end());
         }
@@ -187,6 +193,7 @@ void Twinform::udfoerKopiering()
             dialogs::information(QStringLiteral("Der er ikke valgt mapper til ren kopiering."), this);
             return;
         }
+        kopiValg(funk);
         const int result = funk->Backup(mapper, EditNavn->text());
         const work::Failures failures = funk->failures;
         if (stoppet(result, failures, QStringLiteral("Kopieringen blev ikke gennemført."), this))
@@ -295,6 +302,7 @@ void Twinform::gendanFiler()
             dialogs::information(QStringLiteral("Der er ikke valgt gendannelseselementer."), this);
             return;
         }
+        kopiValg(funk);
         funk->gendanElementer(mapper, fund, backupmappe());
         const work::Failures failures = funk->failures;
 
