@@ -2,10 +2,11 @@
 // tools a Linux user would otherwise use, on the same trees with a warm
 // cache, and prints each pair as a ratio (engine time / tool time).
 //
-//   tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--findings-only [N]]
+//   tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] [--findings-only [N]]
 //
 // The trees go into a fresh folder under FOLDER (default: $TMPDIR or /tmp)
-// and are deleted at the end.
+// and are deleted at the end. --files sets the size of the large tree
+// (100,000 files), to try the pairs out on a small one.
 #include "trees.h"
 
 #include "MAIN.h"
@@ -34,6 +35,7 @@
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -43,6 +45,14 @@ extern char **environ;
 namespace {
 
 int g_reps = 5;
+// files in the large tree, 20 to a folder
+int g_files = 100000;
+
+QString treeFile(const QString &tree, int i)
+{
+    const int folders = std::max(1, g_files / 20);
+    return QStringLiteral("%1/gruppe%2/mappe%3/fil%4.dat").arg(tree).arg((i % folders) % std::min(folders, 50)).arg(i % folders).arg(i);
+}
 
 // Wall time, and processor time (user + system) of this process and of the
 // tools it ran meanwhile: on a machine shared with other work the second is
@@ -150,12 +160,13 @@ void report(const char *what, const char *otherName, const Pair &p, double targe
 }
 
 // The backup as the engine runs it, without a window: count, copy, sync.
-void engineBackup(const QString &src, const QString &dst)
+void engineBackup(const QString &src, const QString &dst, bool skipUnchanged = false)
 {
     std::int64_t bytes = 0;
     std::int32_t files = 0;
     work::countFolder(src, bytes, files, nullptr);
     work::Job job;
+    job.skipUnchanged = skipUnchanged;
     work::backup({src}, dst, job);
     if (!job.failures.empty())
         std::fprintf(stderr, "backup failed: %s\n", qPrintable(job.failures.front().reason));
@@ -282,6 +293,60 @@ bool findingsPairs(const QString &base, int n)
     return true;
 }
 
+// Gives `count` files of the tree new bytes of the same size and a new time,
+// as an editor saving them would.
+void rewrite(const QStringList &files)
+{
+    static int round = 0;
+    ++round;
+    for (const QString &f : files) {
+        QFile file(f);
+        if (!file.open(QIODevice::ReadWrite))
+            continue;
+        QByteArray b = file.readAll();
+        for (char &c : b)
+            c = char(c + 1);
+        file.seek(0);
+        file.write(b);
+        file.close();
+        const struct timespec t[2] = {{0, UTIME_OMIT}, {1700000000 + round, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), t, 0);
+    }
+}
+
+// The repeated backup over a complete one: the option on against rsync -a,
+// and off against cp -a + sync over a complete copy.
+void repeatPairs(const QString &tree, const QString &backupDir, const QString &base)
+{
+    if (have(QStringLiteral("rsync"))) {
+        const QString rsyncCopy = base + QStringLiteral("/rsync");
+        run(QStringLiteral("rsync"), {"-a", tree + u'/', rsyncCopy + u'/'});
+        const Pair p = timePair([] {}, [&] { engineBackup(tree, backupDir, true); },
+                                [&] { run(QStringLiteral("rsync"), {"-a", tree + u'/', rsyncCopy + u'/'}); });
+        report("Backup again, nothing changed, 100,000 files", "rsync -a", p, 0.7);
+
+        QStringList changed;
+        for (int i = 0; i < g_files; i += 100)
+            changed.append(treeFile(tree, i));
+        const Pair q = timePair([&] { rewrite(changed); }, [&] { engineBackup(tree, backupDir, true); },
+                                [&] { run(QStringLiteral("rsync"), {"-a", tree + u'/', rsyncCopy + u'/'}); });
+        report("Backup again, 1% changed (1,000 of 100,000)", "rsync -a", q, 0.7);
+        removeIfThere(rsyncCopy);
+    } else {
+        std::printf("%-46s skipped: rsync is not installed (apt-get install rsync)\n", "Backup again");
+    }
+
+    const QString cpCopy = base + QStringLiteral("/cp-again");
+    run(QStringLiteral("cp"), {"-a", tree, cpCopy});
+    const Pair r = timePair([] {}, [&] { engineBackup(tree, backupDir); },
+                            [&] {
+                                run(QStringLiteral("cp"), {"-a", tree + QStringLiteral("/."), cpCopy});
+                                run(QStringLiteral("sync"), {"-f", cpCopy});
+                            });
+    report("Backup again, option off, 100,000 files", "cp -a + sync", r, 1.0);
+    removeIfThere(cpCopy);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -302,12 +367,15 @@ int main(int argc, char **argv)
             g_reps = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--small-only"))
             smallOnly = true;
+        else if (args[i] == QLatin1String("--files") && i + 1 < args.size())
+            g_files = std::max(100, args[++i].toInt());
         else if (args[i] == QLatin1String("--findings-only")) {
             findingsOnly = 100000;
             if (i + 1 < args.size() && args[i + 1].toInt() > 0)
                 findingsOnly = args[++i].toInt();
         } else {
-            std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--findings-only [N]]\n");
+            std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] "
+                                 "[--findings-only [N]]\n");
             return 2;
         }
     }
@@ -362,7 +430,7 @@ int main(int argc, char **argv)
 
     // 3. The controls, the size walk and the backup of findings on 100,000 files
     const QString tree = base + QStringLiteral("/data");
-    if (!bench::makeTree(tree, 100000, 5000, 100))
+    if (!bench::makeTree(tree, g_files, std::max(1, g_files / 20), 100))
         return 1;
     const QString backupDir = base + QStringLiteral("/backup");
     {
@@ -427,8 +495,8 @@ int main(int argc, char **argv)
 
     {
         QStringList findings;
-        for (int i = 0; i < 100000; i += 10)
-            findings.append(QStringLiteral("%1/gruppe%2/mappe%3/fil%4.dat").arg(tree).arg((i % 5000) % 50).arg(i % 5000).arg(i));
+        for (int i = 0; i < g_files; i += 10)
+            findings.append(treeFile(tree, i));
         int copied = -1;
         const Pair p = timePair([] {},
                                 [&] {
@@ -446,6 +514,7 @@ int main(int argc, char **argv)
         }, [&] { listingWalk(tree); });
         report("   the same against a walk that reads sizes", "listing walk", q, 1.2);
     }
+    repeatPairs(tree, backupDir, base);
     removeIfThere(tree);
     removeIfThere(backupDir);
 

@@ -20,3 +20,12 @@ struct MainSettings {
 };
 
 MainSettings parseMainSettings(const QStringList &lines);
+
+// "optform.txt": "1" or "0" for "Kopier kun nye og ændrede filer". A missing
+// or damaged line gives the default, a full copy.
+struct OptSettings {
+    bool kunNyeOgAendrede = false;
+};
+
+OptSettings parseOptSettings(const QStringList &lines);
+QStringList optSettingsLines(const OptSettings &s);

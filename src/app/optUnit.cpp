@@ -6,8 +6,11 @@
 #include "dialogs.h"
 #include "helpkey.h"
 #include "icons.h"
+#include "mainsettings.h"
 #include "profilUnit.h"
+#include "textfile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -53,7 +56,7 @@ Toptform::Toptform(QWidget *parent)
     setWindowTitle(QStringLiteral("Egenskaber"));
     setWindowIcon(appIcon(QStringLiteral("egenskaber")));
     setFont(designs::tahoma(font(), 13));
-    setFixedSize(299, 302);
+    setFixedSize(299, 402);
     // the page the main window's "Egenskaber" button opens on a right-click
     onHelpKey(this, [] { mainform->Information(QStringLiteral("Egenskaber")); });
 
@@ -124,6 +127,21 @@ Toptform::Toptform(QWidget *parent)
     rows->addWidget(skemaLabel, 2, 0);
     rows->addWidget(skemaBreddeKnap, 2, 1);
     rows->addWidget(skillelinje(this), 3, 0, 1, 2);
+
+    kunNyeBox = new QCheckBox(QStringLiteral("Kopier kun nye og ændrede filer"), this);
+    kunNyeBox->setObjectName(QStringLiteral("kunNyeBox"));
+    kunNyeBox->setStatusTip(QStringLiteral("Spring filer over, der allerede er kopieret uændret"));
+    kunNyeBox->setToolTip(kunNyeBox->statusTip());
+    layout->addWidget(kunNyeBox);
+    kunNyeHint = new QLabel(QStringLiteral("Backup, Gendan og Kopiering springer en fil over, når kopien findes med "
+                                           "samme størrelse og ændringstid. Uden afkrydsning kopieres alle filer "
+                                           "hver gang."),
+                            this);
+    kunNyeHint->setObjectName(QStringLiteral("kunNyeHint"));
+    kunNyeHint->setWordWrap(true);
+    kunNyeHint->setIndent(20);
+    layout->addWidget(kunNyeHint);
+    layout->addWidget(skillelinje(this));
     layout->addStretch(1);
 
     auto *knapper = raekke(layout);
@@ -146,6 +164,15 @@ Toptform::Toptform(QWidget *parent)
     connect(okKnap, &QPushButton::clicked, this, [this] { done(1); });
     knapper->addWidget(cancelKnap);
     knapper->addWidget(okKnap);
+
+    optFilnavn = (mainform ? mainform->optDir : QString()) + QStringLiteral("optform.txt");
+    QStringList l;
+    if (!mainform || !platform::readLines(optFilnavn, l))
+        l.clear();
+    kunNyeOgAendrede = parseOptSettings(l).kunNyeOgAendrede;
+    kunNyeBox->setChecked(kunNyeOgAendrede);
+    if (mainform)
+        mainform->kunNyeOgAendrede = kunNyeOgAendrede;
 }
 
 Toptform::~Toptform()
@@ -158,6 +185,20 @@ void Toptform::reject()
 {
     // the close box and Esc are "Annuller"
     done(2);
+}
+
+void Toptform::done(int r)
+{
+    if (r == 1) {
+        kunNyeOgAendrede = kunNyeBox->isChecked();
+        if (mainform) {
+            mainform->kunNyeOgAendrede = kunNyeOgAendrede;
+            platform::writeLines(optFilnavn, optSettingsLines({kunNyeOgAendrede}));
+        }
+    } else {
+        kunNyeBox->setChecked(kunNyeOgAendrede);
+    }
+    QDialog::done(r);
 }
 
 void Toptform::showEvent(QShowEvent *event)

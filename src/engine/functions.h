@@ -207,6 +207,9 @@ public:
     int32_t trashedCount = 0;
     // What the last copy, restore or deletion could not do, each with its reason.
     work::Failures failures;
+    // "Kopier kun nye og ændrede filer": Backup and gendanElementer leave a
+    // file whose copy is already there.
+    bool skipUnchanged = false;
 
     // Size of a file in bytes; -1 when it cannot be read.
     static int64_t getFilSize(const QString &path);

@@ -143,6 +143,7 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
     job.observer = &o;
     job.trashChanged = restore;
     job.usersTree = restore;
+    job.skipUnchanged = skipUnchanged;
     bool ok = false;
     try {
         ProgressFrame frame(*this);
@@ -247,6 +248,7 @@ bool THandlinger::gendanElementer(const QStringList &aBibliste, const QStringLis
     work::Job job;
     job.observer = &o;
     job.trashChanged = true;
+    job.skipUnchanged = skipUnchanged;
     {
         ProgressFrame frame(*this);
         forberedProgress();

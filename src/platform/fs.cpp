@@ -34,6 +34,17 @@ EntryKind kindOf(mode_t mode)
     return EntryKind::Other;
 }
 
+EntryStat toEntryStat(const struct stat &st)
+{
+    EntryStat e;
+    e.kind = kindOf(st.st_mode);
+    e.size = e.kind == EntryKind::Dir ? 0 : std::int64_t(st.st_size);
+    e.mtimeNs = ns(st.st_mtim);
+    e.mode = st.st_mode & 07777;
+    e.dev = std::uint64_t(st.st_dev);
+    return e;
+}
+
 struct Fd {
     int fd = -1;
     explicit Fd(int f) : fd(f) {}
@@ -506,6 +517,7 @@ Status listDir(const QString &dir, std::vector<DirEntry> &entries)
             entry.kind = kindOf(st.st_mode);
             entry.size = entry.kind == EntryKind::Dir ? 0 : std::int64_t(st.st_size);
             entry.mtimeNs = ns(st.st_mtim);
+            entry.mode = st.st_mode & 07777;
         } else {
             // vanished since readdir, or not ours to stat: report it by its type alone
             entry.kind = e->d_type == DT_DIR ? EntryKind::Dir : e->d_type == DT_REG ? EntryKind::File
@@ -828,6 +840,31 @@ EntryKind Folder::kindOf(const QByteArray &name, std::int64_t *mtimeNs, std::int
     if (size)
         *size = S_ISDIR(st.st_mode) ? 0 : std::int64_t(st.st_size);
     return platform::kindOf(st.st_mode);
+}
+
+EntryStat entryStat(const QString &path)
+{
+    struct stat st;
+    if (::lstat(enc(path).constData(), &st) != 0)
+        return {};
+    return toEntryStat(st);
+}
+
+EntryStat Folder::stat(const QByteArray &name) const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    return toEntryStat(st);
+}
+
+Status Folder::setMode(const QByteArray &name, std::uint32_t mode) const
+{
+    if (m_fd < 0)
+        return Status::fromErrno(EBADF, decodePath(name));
+    if (::fchmodat(m_fd, name.constData(), mode_t(mode & 07777), AT_SYMLINK_NOFOLLOW) != 0)
+        return Status::fromErrno(errno, decodePath(name));
+    return {};
 }
 
 bool Folder::id(FileId &out) const

@@ -20,6 +20,7 @@ struct DirEntry {
     EntryKind kind = EntryKind::Other;
     std::int64_t size = 0;    // a folder reports 0; a link its own size
     std::int64_t mtimeNs = 0; // nanoseconds since the epoch
+    std::uint32_t mode = 0;   // permission bits
 };
 
 // Every entry of a folder, dot-files included; "." and ".." never appear.
@@ -123,6 +124,15 @@ struct RawEntry {
     QByteArray name;
     EntryKind kind = EntryKind::Other;
 };
+// One entry's own status, links not followed.
+struct EntryStat {
+    EntryKind kind = EntryKind::None;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::uint32_t mode = 0; // permission bits
+    std::uint64_t dev = 0;
+};
+EntryStat entryStat(const QString &path);
 class Folder {
 public:
     Folder() = default;
@@ -141,6 +151,9 @@ public:
     // What `name` is here; None when missing or when this folder is not open.
     EntryKind kindOf(const QByteArray &name, std::int64_t *mtimeNs = nullptr, std::int64_t *size = nullptr) const;
     bool id(FileId &out) const;
+    EntryStat stat(const QByteArray &name) const;
+    // Sets the permission bits of `name`, never through a link.
+    Status setMode(const QByteArray &name, std::uint32_t mode) const;
 
 private:
     int m_fd = -1;

@@ -32,6 +32,9 @@ namespace {
 const QString kUkendtFejl = QStringLiteral("Der opstod en ukendt fejl.");
 const QString kIkkeKopieret = QStringLiteral("Følgende kunne ikke kopieres:");
 
+// The user's choice in "Egenskaber", as it stands when the work starts.
+void kopiValg(THandlinger *funk, const ProfileFrame *frame) { funk->skipUnchanged = frame->kunNyeOgAendrede; }
+
 // The busy cursor for as long as it lives, or until restore().
 class BusyCursor {
 public:
@@ -234,6 +237,7 @@ void Twinform::udfoerBackup()
             return;
         QElapsedTimer tid;
         tid.start();
+        kopiValg(funk, mainform);
         const int result = funk->Backup(mapper, destDir);
         const work::Failures failures = funk->failures;
         fortaelSkrivebordet(this, QStringLiteral("Backup"), tid, result, failures);
@@ -289,6 +293,7 @@ void Twinform::udfoerGendan()
             QString hjem = THandlinger::getPreDir(mappe);
             if (hjem.size() > 1 && hjem.endsWith(u'/'))
                 hjem.chop(1);
+            kopiValg(funk, mainform);
             funk->Backup({kopi}, hjem, true);
             iPapirkurven += funk->trashedCount;
             kopieret += funk->antalKopierede;
@@ -335,6 +340,7 @@ void Twinform::udfoerKopiering()
             return;
         QElapsedTimer tid;
         tid.start();
+        kopiValg(funk, mainform);
         const int result = funk->Backup(mapper, maal);
         const work::Failures failures = funk->failures;
         fortaelSkrivebordet(this, QStringLiteral("Ren kopiering"), tid, result, failures);
@@ -493,6 +499,7 @@ void Twinform::gendanFiler()
         }
         QElapsedTimer tid;
         tid.start();
+        kopiValg(funk, mainform);
         funk->gendanElementer(mapper, fund, backupmappe());
         const work::Failures failures = funk->failures;
         fortaelSkrivebordet(this, QStringLiteral("Gendannelse af filer"), tid, 0, failures);

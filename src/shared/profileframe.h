@@ -18,6 +18,8 @@ public:
     int BupAntal = 0;
     int LeftPanelWidth = 200;
     QString Bruger; // the login name, whose folder in the data folder holds the logs
+    // "Kopier kun nye og ændrede filer" in "Egenskaber", as its last "Ok" left it
+    bool kunNyeOgAendrede = false;
     QCheckBox *chSlet = nullptr;
     QProgressBar *ProgressBar = nullptr;
 

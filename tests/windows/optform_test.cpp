@@ -8,6 +8,7 @@
 #include "system.h"
 #include "textfile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -110,7 +111,7 @@ private Q_SLOTS:
     void dialogHasItsRows()
     {
         QCOMPARE(optform->windowTitle(), QStringLiteral("Egenskaber"));
-        QCOMPARE(optform->size(), QSize(299, 302));
+        QCOMPARE(optform->size(), QSize(299, 402));
         QVERIFY(optform->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(optform->designLabel->text(), QStringLiteral("Program design"));
         QCOMPARE(optform->skemaLabel->text(), QStringLiteral("Profilskema"));
@@ -125,6 +126,9 @@ private Q_SLOTS:
                  QStringLiteral("Annuller ændringer og vend tilbage til tidligere værdier"));
         QCOMPARE(optform->okKnap->text(), QStringLiteral("Ok"));
         QCOMPARE(optform->okKnap->statusTip(), QStringLiteral("Gem ændringer og luk boksen"));
+        QCOMPARE(optform->kunNyeBox->text(), QStringLiteral("Kopier kun nye og ændrede filer"));
+        QVERIFY(!optform->kunNyeBox->isChecked());
+        QVERIFY(optform->kunNyeHint->text().contains(QStringLiteral("kopieres alle filer")));
 
         // filled when the main window showed: every design, the stored one chosen
         QStringList items;
@@ -244,6 +248,61 @@ private Q_SLOTS:
         });
         QCOMPARE(profilform->widths(), user);
         QCOMPARE(profilform->size(), size);
+    }
+
+    void kunNyeIsStoredOnOkAndPutBackByAnnuller()
+    {
+        const QString fil = m->optDir + QStringLiteral("optform.txt");
+        whileOpen([&] {
+            QTest::mouseClick(optform->kunNyeBox, Qt::LeftButton);
+            QVERIFY(optform->kunNyeBox->isChecked());
+            QTest::mouseClick(optform->cancelKnap, Qt::LeftButton);
+        });
+        QVERIFY(!optform->kunNyeBox->isChecked());
+        QVERIFY(!optform->kunNyeOgAendrede);
+        QVERIFY(!QFile::exists(fil));
+
+        whileOpen([&] {
+            QTest::mouseClick(optform->kunNyeBox, Qt::LeftButton);
+            QTest::mouseClick(optform->okKnap, Qt::LeftButton);
+        });
+        QVERIFY(optform->kunNyeOgAendrede);
+        QFile f(fil);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("1\r\n"));
+        f.close();
+
+        // read at the next start; the main window's own file keeps its lines
+        QVERIFY(m->close());
+        QStringList lines;
+        QVERIFY(platform::readLines(m->optDir + QStringLiteral("mainform.txt"), lines).ok());
+        QCOMPARE(lines.size(), 7);
+        destroyWindows();
+        m = start();
+        QVERIFY(m);
+        QVERIFY(optform->kunNyeBox->isChecked());
+        QVERIFY(optform->kunNyeOgAendrede);
+
+        // the close box puts the stored choice back too
+        whileOpen([&] {
+            QTest::mouseClick(optform->kunNyeBox, Qt::LeftButton);
+            QVERIFY(optform->close());
+        });
+        QVERIFY(optform->kunNyeBox->isChecked());
+
+        // a damaged line gives the default, a full copy
+        for (const QByteArray &damaged : {QByteArray("ja\r\n"), QByteArray(), QByteArray("\xff\xfe\r\n")}) {
+            QFile w(fil);
+            QVERIFY(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            w.write(damaged);
+            w.close();
+            destroyWindows();
+            m = start();
+            QVERIFY(m);
+            QVERIFY(!optform->kunNyeBox->isChecked());
+            QVERIFY(!optform->kunNyeOgAendrede);
+        }
+        QVERIFY(r->messages.isEmpty());
     }
 
     void standardWidthsThenOkAreWrittenOnClosing()

@@ -232,6 +232,34 @@ bool Job::copyFile(const QString &src, const QString &dst)
     return true;
 }
 
+std::int64_t Job::resolutionOf(std::uint64_t dev, const QString &dir)
+{
+    for (const auto &[d, r] : m_resolutions)
+        if (d == dev)
+            return r;
+    const std::int64_t r = platform::mtimeResolutionNs(dir);
+    m_resolutions.emplace_back(dev, r);
+    return r;
+}
+
+bool Job::upToDate(const platform::EntryStat &src, const platform::Folder &target, const QString &targetPath,
+                   const QByteArray &name)
+{
+    if (!skipUnchanged || src.kind != platform::EntryKind::File)
+        return false;
+    const platform::EntryStat dst = target.stat(name);
+    if (dst.kind != platform::EntryKind::File || dst.size != src.size)
+        return false;
+    // a copy's time as the destination could keep it, as rsync's --modify-window
+    const std::int64_t res = resolutionOf(dst.dev, targetPath);
+    if (platform::newerAt(src.mtimeNs, dst.mtimeNs, res) || platform::newerAt(dst.mtimeNs, src.mtimeNs, res))
+        return false;
+    // FAT and exFAT keep no permission bits: there they never differ
+    if (dst.mode != src.mode && res <= 1000000 && !target.setMode(name, src.mode))
+        return false; // the copy replaces it, bits and all
+    return true;
+}
+
 void countFolder(const QString &dir, std::int64_t &bytes, std::int32_t &files, Observer *observer,
                  const platform::FileId *skip)
 {
@@ -281,6 +309,9 @@ void copyFolder(const QString &source, const QString &target, Job &job)
     }
     const QString from = withSep(source);
     const QString to = withSep(target);
+    platform::Folder targetFolder;
+    if (job.skipUnchanged)
+        targetFolder = platform::Folder(target);
     for (const platform::DirEntry &e : entries) {
         if (job.stopped())
             return;
@@ -289,7 +320,9 @@ void copyFolder(const QString &source, const QString &target, Job &job)
         switch (e.kind) {
         case platform::EntryKind::File:
         case platform::EntryKind::Symlink:
-            job.copyFile(src, dst);
+            if (!job.upToDate({e.kind, e.size, e.mtimeNs, e.mode, 0}, targetFolder, target,
+                              platform::encodePath(e.name)))
+                job.copyFile(src, dst);
             job.fileDone(dst, e.size);
             break;
         case platform::EntryKind::Dir: {
@@ -529,7 +562,10 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
             }
         } else if (isCopied(kind)) {
             const std::int64_t size = platform::fileSize(e);
-            if (!job.copyFile(e, x) && job.stopped()) {
+            const bool skip = job.skipUnchanged
+                && job.upToDate(platform::entryStat(e), platform::Folder(preDir(x)), preDir(x),
+                                platform::encodePath(slutDir(x)));
+            if (!skip && !job.copyFile(e, x) && job.stopped()) {
                 --job.entriesHandled; // its copy was stopped: not restored
                 break;
             }

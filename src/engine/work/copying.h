@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace work {
 
@@ -48,6 +50,9 @@ struct Job {
     // The target is the user's tree (a restore), not our backup: a link met
     // there is reported and left, where in the backup it is replaced.
     bool usersTree = false;
+    // Leave a file whose copy is already there: same size, same mtime at the
+    // destination's resolution. The caller sets it from the user's choice.
+    bool skipUnchanged = false;
 
     void fail(const QString &path, const QString &reason) { failures.push_back({path, reason}); }
     // One file or link over `dst`, with per-chunk progress; a failure is collected.
@@ -57,9 +62,16 @@ struct Job {
     bool stopped() const { return observer && observer->stopRequested(); }
     // restoreEntries: how many of its entries, from the first, it went through
     int entriesHandled = 0;
+    // With skipUnchanged: true when `name` in `target` (at `targetPath`) already
+    // is the copy of a file with `src`'s status; permission bits that alone
+    // differ are set on it. False means: copy it.
+    bool upToDate(const platform::EntryStat &src, const platform::Folder &target, const QString &targetPath,
+                  const QByteArray &name);
 
 private:
     bool makeWayFor(const QString &src, const QString &dst);
+    std::int64_t resolutionOf(std::uint64_t dev, const QString &dir);
+    std::vector<std::pair<std::uint64_t, std::int64_t>> m_resolutions;
 };
 
 // The counting pass: files (links by their own size) and bytes below `dir`.
