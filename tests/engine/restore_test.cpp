@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(Gendan, RestoresEntriesToTheirFoldersMakingTheParentChain)
@@ -118,4 +120,43 @@ TEST(Gendan, TheChosenFolderItselfMayBeALink)
     EXPECT_EQ(f.t.read("data/Dok/sub/b.txt"), QByteArray("b"));
     EXPECT_TRUE(f.funk->gendanElementer({f.t.path("home/Dok")}, {b + "/Dok/a.txt"}, b));
     EXPECT_EQ(f.t.read("data/Dok/a.txt"), QByteArray("a"));
+}
+
+TEST(Gendan, FoldersItMakesGetTheBitsAndTimesOfTheirCopies)
+{
+    EngineFixture f;
+    const QString b = f.t.path("backup");
+    f.t.createFile("backup/Dok/privat/2024/brev.txt", "brev");
+    f.t.createDir("backup/Dok/tom");
+    f.t.createDir("home/Dok");
+    const auto setDir = [&](const QString &rel, mode_t mode, time_t sec) {
+        const QByteArray p = QFile::encodeName(f.t.path(rel));
+        ASSERT_EQ(::chmod(p.constData(), mode), 0);
+        const struct timespec times[2] = {{sec, 0}, {sec, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), times, 0), 0);
+    };
+    setDir("backup/Dok/privat/2024", 0750, 1600000200);
+    setDir("backup/Dok/privat", 0700, 1600000100);
+    setDir("backup/Dok/tom", 0705, 1600000300);
+    setDir("home/Dok", 0755, 1600000000);
+    EXPECT_TRUE(f.funk->gendanElementer({f.t.path("home/Dok")},
+                                        {b + "/Dok/privat/2024/brev.txt", b + "/Dok/tom"}, b));
+    EXPECT_TRUE(f.funk->failures.empty());
+    EXPECT_EQ(f.t.read("home/Dok/privat/2024/brev.txt"), QByteArray("brev"));
+    const struct {
+        const char *rel;
+        mode_t mode;
+        time_t sec;
+    } made[] = {{"home/Dok/privat", 0700, 1600000100}, {"home/Dok/privat/2024", 0750, 1600000200},
+                {"home/Dok/tom", 0705, 1600000300}};
+    for (const auto &m : made) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(f.t.path(QString::fromUtf8(m.rel))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, m.mode) << m.rel;
+        EXPECT_EQ(st.st_mtim.tv_sec, m.sec) << m.rel;
+    }
+    // a folder that was there is the user's own: left as it was, bar the new entry's time
+    struct stat home;
+    ASSERT_EQ(::stat(QFile::encodeName(f.t.path("home/Dok")).constData(), &home), 0);
+    EXPECT_EQ(home.st_mode & 07777, mode_t(0755));
 }

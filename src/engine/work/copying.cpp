@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <vector>
@@ -515,6 +516,23 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
 {
     const QString prefix = backupDir + kSep;
     job.entriesHandled = 0;
+    // folders this restore made, with their copies: they get the copies' bits
+    // and times once everything inside them is written
+    std::vector<std::pair<QString, QString>> made;
+    const auto makeFolders = [&job, &made](const QString &target, const QString &copy, const QString &floor) {
+        QString t = target, c = copy;
+        std::vector<std::pair<QString, QString>> levels;
+        while (t.size() > floor.size() && !platform::pathExists(t)) {
+            levels.emplace_back(c, t);
+            t = t.left(t.lastIndexOf(kSep));
+            c = c.left(c.lastIndexOf(kSep));
+        }
+        if (platform::Status s = platform::forceDirectories(target); !s) {
+            job.fail(target, s.reason());
+            return;
+        }
+        made.insert(made.end(), levels.begin(), levels.end());
+    };
     for (const QString &e : entries) {
         if (job.stopped())
             break;
@@ -549,15 +567,14 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
             continue;
         }
         const QString parent = x.left(x.lastIndexOf(kSep));
+        const QString floor = preDir(*home);
         if (!parent.isEmpty() && !platform::directoryExists(parent)) {
-            if (platform::Status s = platform::forceDirectories(parent); !s)
-                job.fail(parent, s.reason());
+            makeFolders(parent, e.left(e.lastIndexOf(kSep)), floor);
             job.letQueueRun();
         }
         if (kind == platform::EntryKind::Dir) {
             if (!platform::pathExists(x)) {
-                if (platform::Status s = platform::forceDirectories(x); !s)
-                    job.fail(x, s.reason());
+                makeFolders(x, e, floor);
                 job.letQueueRun();
             }
         } else if (isCopied(kind)) {
@@ -574,6 +591,10 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
             job.fail(e, notCopiedReason(e));
         }
     }
+    // the deepest first: setting a folder's times is the last change inside its parent
+    std::sort(made.begin(), made.end(), [](const auto &a, const auto &b) { return a.second.size() > b.second.size(); });
+    for (const auto &[copy, target] : made)
+        finishFolder(copy, target, job);
 }
 
 } // namespace work
