@@ -351,9 +351,20 @@ void Twinform::makeControls()
                                                        backupKontrolKnap, datoKontrolKnap})
         top->addWidget(w);
     top->addStretch(1);
+    QHBoxLayout *info = row(left);
     infoLabel = new QLabel(leftPanel);
     infoLabel->setObjectName(QStringLiteral("infoLabel"));
-    left->addWidget(infoLabel);
+    info->addWidget(infoLabel, 1);
+    stopKnap = new QPushButton(QStringLiteral("Stop"), leftPanel);
+    stopKnap->setObjectName(QStringLiteral("stopKnap"));
+    stopKnap->setStatusTip(QStringLiteral("Stop kontrollen eller sletningen (Esc)"));
+    stopKnap->setToolTip(stopKnap->statusTip());
+    // the list below does not jump when it comes and goes
+    QSizePolicy keep = stopKnap->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    stopKnap->setSizePolicy(keep);
+    stopKnap->hide();
+    info->addWidget(stopKnap);
     filliste = checkList(leftPanel, "filliste");
     filliste->setUniformItemSizes(true);
     filliste->setItemDelegate(new FindingsDelegate(filliste));

@@ -46,6 +46,8 @@ public:
     QPushButton *backupKontrolKnap = nullptr;
     QPushButton *datoKontrolKnap = nullptr;
     QLabel *infoLabel = nullptr;
+    // shown beside the info line while a control or a deletion runs
+    QPushButton *stopKnap = nullptr;
     QListWidget *filliste = nullptr;
     QPushButton *Button7 = nullptr;
     QPushButton *Button6 = nullptr;

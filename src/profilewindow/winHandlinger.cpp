@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSet>
 #include <QShortcut>
 
@@ -51,6 +52,31 @@ public:
 
 private:
     bool m_on = true;
+};
+
+// Esc and the window's "Stop" button, for as long as it lives: a control or a
+// deletion asks `stop` as it goes and ends there.
+class StopKnap {
+public:
+    explicit StopKnap(Twinform *w) : m_esc(QKeySequence(Qt::Key_Escape), w), m_knap(w->stopKnap)
+    {
+        QObject::connect(&m_esc, &QShortcut::activated, &m_esc, [this] { stop = true; });
+        m_klik = QObject::connect(m_knap, &QPushButton::clicked, m_knap, [this] { stop = true; });
+        m_knap->show();
+    }
+    ~StopKnap()
+    {
+        QObject::disconnect(m_klik);
+        m_knap->hide();
+    }
+    StopKnap(const StopKnap &) = delete;
+    StopKnap &operator=(const StopKnap &) = delete;
+    bool stop = false;
+
+private:
+    QShortcut m_esc;
+    QPushButton *m_knap;
+    QMetaObject::Connection m_klik;
 };
 
 // Runs one action; whatever it did not expect ends it with the one message.
@@ -381,13 +407,11 @@ void Twinform::udfoerKontrol(int kontrolNr)
         const bool udenBackupmappe = !platform::directoryExists(destDir);
         Handling handling(this);
 
-        // how far it has come, and Esc ends it; the window stays responsive meanwhile
-        bool stop = false;
-        QShortcut esc(QKeySequence(Qt::Key_Escape), this);
-        connect(&esc, &QShortcut::activated, this, [&stop] { stop = true; });
-        funk->kontrolProgress = [this, &stop](int64_t n) {
+        // how far it has come, and Esc or "Stop" ends it; the window stays responsive meanwhile
+        StopKnap stopper(this);
+        funk->kontrolProgress = [this, &stopper](int64_t n) {
             infoLabel->setText(QStringLiteral("Undersøger... %1 filer").arg(platform::formatInteger(n)));
-            return !stop;
+            return !stopper.stop;
         };
         struct Glem {
             THandlinger *funk;
@@ -568,10 +592,32 @@ void Twinform::sletAfkrydsede()
             return false;
         };
 
+        // Esc or "Stop" ends it between two entries; the list is not to be
+        // changed meanwhile, since the folders' checks were read above
+        StopKnap stopper(this);
+        filliste->setEnabled(false);
+        struct Frigiv {
+            QListWidget *l;
+            ~Frigiv() { l->setEnabled(true); }
+        } frigiv{filliste};
+        QElapsedTimer siden;
+        siden.start();
+        const int afkrydsede = filliste->count() - int(ikkeAfkrydset.size());
+        bool stoppet = false;
+
         int n = 0;
         QStringList beholdt;
         work::Failures failures;
+        int k = 0;
         for (int i = filliste->count() - 1; i >= 0; --i) {
+            if ((k++ & 31) == 0 || siden.elapsed() >= 50) {
+                QApplication::processEvents();
+                siden.restart();
+            }
+            if (stopper.stop) {
+                stoppet = true;
+                break;
+            }
             QListWidgetItem *item = filliste->item(i);
             if (item->checkState() != Qt::Checked)
                 continue;
@@ -610,6 +656,10 @@ void Twinform::sletAfkrydsede()
                                       : QStringLiteral("Der blev slettet %1 elementer permanent.").arg(n));
         bar->setValue(0);
         busy.restore();
+        if (stoppet)
+            dialogs::information(
+                QStringLiteral("Sletningen blev stoppet. %1 af %2 afkrydsede elementer blev slettet.").arg(n).arg(afkrydsede),
+                this);
         if (!beholdt.isEmpty())
             dialogs::information(
                 QStringLiteral("Følgende mapper er ikke slettet, fordi de indeholder elementer, som ikke er afkrydset:\r")

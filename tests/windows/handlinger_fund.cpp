@@ -184,6 +184,19 @@ private Q_SLOTS:
         QCOMPARE(m->BupAntal, 0);
         QVERIFY(!QApplication::overrideCursor());
 
+        // the "Stop" button beside the info line does the same
+        r->messages.clear();
+        tick.disconnect();
+        connect(&tick, &QTimer::timeout, [&] {
+            if (w->stopKnap->isVisible())
+                QTest::mouseClick(w->stopKnap, Qt::LeftButton);
+        });
+        tick.start();
+        QVERIFY(w->aBackupKontrol->execute());
+        tick.stop();
+        QCOMPARE(r->messages, QStringList{"Kontrollen blev stoppet. Det, der var fundet indtil da, er ikke vist."});
+        QVERIFY(w->stopKnap->isHidden());
+
         // unstopped, the same control runs to its end
         r->messages.clear();
         QVERIFY(w->aBackupKontrol->execute());
@@ -619,6 +632,43 @@ private Q_SLOTS:
         QCOMPARE(highest, 2);
         QCOMPARE(m->ProgressBar->value(), 0);
         QVERIFY(r->messages.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aDeletionStoppedKeepsWhatItDidNotDeleteChecked()
+    {
+        Twinform *w = openFotos();
+        m->chSlet->setChecked(false);
+        QStringList files;
+        for (int i = 0; i < 100; ++i)
+            files.append(p->tree.createFile(QString("kilde/Dokumenter/ny/%1.txt").arg(i, 3, 10, QChar('0')), "n"));
+        fill(w->filliste, files);
+        QVERIFY(w->stopKnap->isHidden());
+        bool shown = false;
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, [&] {
+            shown = shown || w->stopKnap->isVisible();
+            // the list is held still while entries go
+            if (m->ProgressBar->value() > 0 && !w->filliste->isEnabled())
+                QTest::mouseClick(w->stopKnap, Qt::LeftButton);
+        });
+        r->answers = {true};
+        tick.start();
+        QVERIFY(w->aSletFiler->execute());
+        tick.stop();
+
+        QVERIFY(shown);
+        QVERIFY(w->stopKnap->isHidden());
+        QVERIFY(w->filliste->isEnabled());
+        const QStringList left = texts(w->filliste);
+        const qsizetype deleted = files.size() - left.size();
+        QVERIFY2(deleted > 0 && deleted < files.size(), qPrintable(QString::number(deleted)));
+        QCOMPARE(r->messages, QStringList{QString("Sletningen blev stoppet. %1 af 100 afkrydsede elementer blev slettet.")
+                                              .arg(deleted)});
+        QCOMPARE(texts(w->filliste, true), left);
+        for (const QString &f : files)
+            QCOMPARE(exists(f), left.contains(f));
         QVERIFY(!QApplication::overrideCursor());
     }
 
