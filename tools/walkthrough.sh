@@ -252,6 +252,37 @@ check "strand.jpg in the backup" cmp -s "$K/Billeder/Sommer/strand.jpg" "$B/Bill
 check "20,000 archive files in the backup" test "$(find "$B/Dokumenter/Arkiv" -type f | wc -l)" -eq 20000
 check "film.mp4 in the backup" cmp -s "$K/Billeder/Sommer/film.mp4" "$B/Billeder/Sommer/film.mp4"
 
+step "A second backup, stopped halfway"
+xdotool windowactivate --sync "$main"; settle
+xdotool key ctrl+b
+for _ in $(seq 1 200); do
+    [ -n "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
+    sleep 0.05
+done
+# the speed and the time left show after two seconds
+settle 2.8
+prog=$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null | tail -1)
+if [ -n "$prog" ]; then
+    shot kopierer-fart "$prog"
+    xdotool windowactivate --sync "$prog" key Escape
+    waitfor '^Spørgsmål$' >/dev/null
+    settle 0.5
+    # "Nej" is the default; "Ja" is the next button
+    xdotool key Tab; settle 0.2; xdotool key space
+    for _ in $(seq 1 120); do
+        [ -z "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
+        sleep 0.25
+    done
+    settle 1
+    report=$(xdotool getactivewindow getwindowname 2>/dev/null)
+    answer
+    check "the stopped backup ended with its report (\"$report\")" test "$report" = "Tvillo"
+else
+    check "the progress window of the second backup was seen" false
+fi
+check "no temporary file left in the backup" test -z "$(find "$B" \( -name '.tvillo-*' -o -name '*.tvillo-part' \) -print -quit)"
+check "film.mp4 in the backup whole after the stop" cmp -s "$K/Billeder/Sommer/film.mp4" "$B/Billeder/Sommer/film.mp4"
+
 step "A change and a deletion, found and put right"
 printf 'Husleje 6700\nEl 450\nVand 200\n' > "$K/Dokumenter/budget.txt"
 touch -d '2026-12-01 09:00' "$K/Dokumenter/budget.txt"
