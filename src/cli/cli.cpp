@@ -84,6 +84,12 @@ const QString kUsage = QStringLiteral(
     "     overlapper, eller der er ikke plads nok\n"
     "  3  en anden Tvillo bruger profilerne, også efter et minuts venten\n");
 
+// "1 fil", "2 filer"
+QString filer(std::int64_t n)
+{
+    return n == 1 ? QStringLiteral("1 fil") : QStringLiteral("%1 filer").arg(platform::formatInteger(n));
+}
+
 int usageError(const QString &text)
 {
     err(text);
@@ -114,7 +120,7 @@ public:
     {
         ++m_folders;
         show([this] {
-            return QStringLiteral("%1: tæller filer ... %2 mapper").arg(m_navn, platform::formatInteger(m_folders));
+            return QStringLiteral("%1: tæller filer... %2 mapper").arg(m_navn, platform::formatInteger(m_folders));
         });
     }
     bool fileProgress(std::int64_t done, std::int64_t total) override
@@ -134,7 +140,7 @@ public:
     }
     void examined(std::int64_t count) override
     {
-        show([this, count] { return QStringLiteral("Undersøger ... %1 filer").arg(platform::formatInteger(count)); });
+        show([this, count] { return QStringLiteral("Undersøger... %1 filer").arg(platform::formatInteger(count)); });
     }
     bool stopRequested() override { return g_stop; }
 
@@ -181,10 +187,9 @@ private:
         m_pace.add(m_clock.elapsed(), bytes);
         show(
             [this, bytes] {
-                QString line = QStringLiteral("%1: %2 af %3 filer, %4 af %5")
-                                   .arg(m_navn, platform::formatInteger(m_doneFiles),
-                                        platform::formatInteger(m_totalFiles), work::sizeText(bytes),
-                                        work::sizeText(m_totalBytes));
+                QString line = QStringLiteral("%1: %2 af %3, %4 af %5")
+                                   .arg(m_navn, platform::formatInteger(m_doneFiles), filer(m_totalFiles),
+                                        work::sizeText(bytes), work::sizeText(m_totalBytes));
                 if (const QString pace = m_pace.text(m_totalBytes); !pace.isEmpty())
                     line += QStringLiteral(", ") + pace;
                 return line;
@@ -313,14 +318,18 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
     const QStringList mapper = profileBackup::includedFolders(store.profil[std::size_t(i)]);
     const QString destination = store.profil[std::size_t(i)].destignation;
     const QString prefix = QStringLiteral("%1: ").arg(navn);
-    if (mapper.isEmpty()) {
-        err(prefix + profileBackup::kIngenMapper);
+    // no one may be at the screen: a backup that was not taken is told too
+    const auto notTaken = [&](const QString &why, const work::Failures &failures = {}) {
+        err(prefix + why);
+        for (const work::Failure &f : failures)
+            err(f.reason);
+        notify(navn, false, false, failures);
         return kNothingDone;
-    }
-    if (const QString problem = profileBackup::destinationProblem(destination); !problem.isEmpty()) {
-        err(prefix + problem);
-        return kNothingDone;
-    }
+    };
+    if (mapper.isEmpty())
+        return notTaken(profileBackup::kIngenMapper);
+    if (const QString problem = profileBackup::destinationProblem(destination); !problem.isEmpty())
+        return notTaken(problem);
     const QString destDir = profileBackup::backupFolder(destination, navn);
 
     TerminalObserver observer(navn, quiet);
@@ -339,13 +348,10 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
     // no one to ask whether to go on: a backup that cannot fit is not begun
     std::int64_t needed = 0;
     std::int64_t free = 0;
-    if (!work::roomFor(mapper, destDir, needed, free)) {
-        err(prefix + work::roomShortage(needed, free) + QStringLiteral(" Der er ikke taget backup."));
-        return kNothingDone;
-    }
+    if (!work::roomFor(mapper, destDir, needed, free))
+        return notTaken(work::roomShortage(needed, free) + QStringLiteral(" Der er ikke taget backup."));
     if (!quiet)
-        err(QStringLiteral("Backup af \"%1\" til %2: %3 filer, %4.")
-                .arg(navn, destDir, platform::formatInteger(files), work::sizeText(bytes)));
+        err(QStringLiteral("Backup af \"%1\" til %2: %3, %4.").arg(navn, destDir, filer(files), work::sizeText(bytes)));
 
     work::Job job;
     job.observer = &observer;
@@ -363,18 +369,14 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
     }
     observer.finish();
     const bool stopped = g_stop;
+    if (!completed && !stopped)
+        return notTaken(profileBackup::kIkkeGennemfoert, job.failures);
     notify(navn, stopped, completed, job.failures);
 
     if (stopped) {
         err(prefix + profileBackup::stopText(job.copied, files) + u' ' + profileBackup::kDatoUaendret);
         tellFailures(navn, profileBackup::kIkkeKopieret, job.failures);
         return kSomeFailed;
-    }
-    if (!completed) {
-        err(prefix + profileBackup::kIkkeGennemfoert);
-        for (const work::Failure &f : job.failures)
-            err(f.reason);
-        return kNothingDone;
     }
     if (!profileBackup::tookBackup(job.copied, job.failures)) {
         tellFailures(navn, profileBackup::kIngenBackup + u'\r' + profileBackup::kIkkeKopieret, job.failures);
@@ -388,8 +390,8 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
         err(prefix + QStringLiteral("Profilen kunne ikke gemmes:\r%1").arg(s.reason()));
         code = kSomeFailed;
     }
-    QString summary = QStringLiteral("Backup af \"%1\" til %2 er færdig: %3 af %4 filer er kopieret.")
-                          .arg(navn, destDir, platform::formatInteger(job.copied), platform::formatInteger(files));
+    QString summary = QStringLiteral("Backup af \"%1\" til %2 er færdig: %3 af %4 er kopieret.")
+                          .arg(navn, destDir, platform::formatInteger(job.copied), filer(files));
     if (kunNye && job.copied + int(job.failures.size()) < files)
         summary += QStringLiteral(" De øvrige var uændrede.");
     out(summary);

@@ -141,7 +141,10 @@ void fortaelSkrivebordet(Twinform *win, const QString &handling, const QElapsedT
 using profileBackup::kDatoUaendret;
 using profileBackup::kIngenBackup;
 
-bool ingenBackup(int kopieret, const work::Failures &failures) { return !profileBackup::tookBackup(kopieret, failures); }
+bool ingenBackup(int kopieret, const work::Failures &failures)
+{
+    return !profileBackup::tookBackup(kopieret, failures);
+}
 
 QString papirkurvTekst(int n)
 {
@@ -323,7 +326,8 @@ void Twinform::udfoerKontrol(int kontrolNr)
             dialogs::information(QStringLiteral("Der er ikke valgt mapper til filkontrol."), this);
             return;
         }
-        if (const QString mangler = profileBackup::kontrolProblem(kontrolNr, EditNavn->text(), destDir); !mangler.isEmpty()) {
+        if (const QString mangler = profileBackup::kontrolProblem(kontrolNr, EditNavn->text(), destDir);
+            !mangler.isEmpty()) {
             infoLabel->setText(forrige);
             busy.restore();
             dialogs::information(mangler, this);
