@@ -13,6 +13,7 @@
 #include "mappeUnit.h"
 #include "names.h"
 #include "optUnit.h"
+#include "profilebackup.h"
 #include "profilUnit.h"
 #include "screenfit.h"
 #include "system.h"
@@ -51,16 +52,9 @@ QMdiSubWindow *frameOf(Twinform *w) { return qobject_cast<QMdiSubWindow *>(w->pa
 
 namespace {
 
-QString brugernavn()
-{
-    const QString name = platform::loginName();
-    return name.isEmpty() ? QStringLiteral("Brugernavn") : name;
-}
+QString brugernavn() { return profileBackup::brugernavn(); }
 
-QString profileFolder()
-{
-    return platform::dataFolder() + u'/' + brugernavn() + QStringLiteral("/Profiler/");
-}
+QString profileFolder() { return profileBackup::profileFolder(); }
 
 } // namespace
 

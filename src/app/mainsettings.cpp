@@ -25,16 +25,3 @@ MainSettings parseMainSettings(const QStringList &lines)
     m.sletTilPapirkurv = lines[6].trimmed() == QStringLiteral("1");
     return m;
 }
-
-OptSettings parseOptSettings(const QStringList &lines)
-{
-    OptSettings o;
-    if (!lines.isEmpty())
-        o.kunNyeOgAendrede = lines[0].trimmed() == QStringLiteral("1");
-    return o;
-}
-
-QStringList optSettingsLines(const OptSettings &s)
-{
-    return {s.kunNyeOgAendrede ? QStringLiteral("1") : QStringLiteral("0")};
-}

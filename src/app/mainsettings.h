@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+// "optform.txt", which the command line reads too
+#include "optsettings.h"
+
 // "mainform.txt": the design's name, then left, top, width, height, the left
 // panel width of the profile windows, and "1" or "0" for "Slet til papirkurv".
 struct MainSettings {
@@ -20,12 +23,3 @@ struct MainSettings {
 };
 
 MainSettings parseMainSettings(const QStringList &lines);
-
-// "optform.txt": "1" or "0" for "Kopier kun nye og ændrede filer". A missing
-// or damaged line gives the default, a full copy.
-struct OptSettings {
-    bool kunNyeOgAendrede = false;
-};
-
-OptSettings parseOptSettings(const QStringList &lines);
-QStringList optSettingsLines(const OptSettings &s);

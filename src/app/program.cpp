@@ -8,6 +8,7 @@
 #include "optUnit.h"
 #include "profilUnit.h"
 #include "fs.h"
+#include "profilebackup.h"
 #include "programlock.h"
 #include "system.h"
 #include "url.h"
@@ -84,7 +85,7 @@ int tvilloMain(int &argc, char **argv)
 
     platform::ensureDataHome();
     platform::forceDirectories(platform::dataFolder());
-    ProgramLock lock(platform::dataFolder() + QStringLiteral("/tvillo.lock"));
+    ProgramLock lock(profileBackup::lockPath());
     if (!lock.claim())
         return 0;
     Tmainform *main = createWindows();

@@ -101,16 +101,11 @@ private:
 // user says so. Where the free space cannot be told, nothing is asked.
 bool roomOrGoOn(const QStringList &folders, const QString &destDir)
 {
-    const QString where = platform::directoryExists(destDir) ? destDir : work::preDir(destDir);
-    const std::int64_t free = platform::freeSpace(where);
-    if (free < 0)
+    std::int64_t needed = 0;
+    std::int64_t free = 0;
+    if (work::roomFor(folders, destDir, needed, free))
         return true;
-    const std::int64_t needed = work::bytesToWrite(folders, destDir);
-    if (needed <= free)
-        return true;
-    return dialogs::question(QStringLiteral("Der er ikke plads nok på destinationen: der skal bruges %1, og der er "
-                                            "kun %2 ledigt.\rSkal kopieringen fortsætte alligevel?")
-                                 .arg(THandlinger::getSizeString(needed), THandlinger::getSizeString(free)));
+    return dialogs::question(work::roomShortage(needed, free) + QStringLiteral("\rSkal kopieringen fortsætte alligevel?"));
 }
 
 } // namespace

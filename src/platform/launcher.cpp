@@ -46,7 +46,7 @@ void setLauncherProgress(int percent)
     bus.send(signal);
 }
 
-bool notifyDesktop(const QString &summary, const QString &body)
+bool notifyDesktop(const QString &summary, const QString &body, int waitMs)
 {
     static const bool present = sessionBusPresent();
     if (!present)
@@ -62,6 +62,8 @@ bool notifyDesktop(const QString &summary, const QString &body)
          << QVariantMap() << qint32(-1);
     // no reply awaited: a notification server that hangs must not hold up the program
     call.setAutoStartService(false);
+    if (waitMs > 0)
+        return bus.call(call, QDBus::Block, waitMs).type() == QDBusMessage::ReplyMessage;
     return bus.send(call);
 }
 

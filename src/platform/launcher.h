@@ -10,7 +10,9 @@ namespace platform {
 void setLauncherProgress(int percent);
 
 // A desktop notification through org.freedesktop.Notifications, sent without
-// waiting for an answer. False, and nothing done, without a session bus.
-bool notifyDesktop(const QString &summary, const QString &body);
+// waiting for an answer, or with `waitMs` waiting that long at most for it to
+// be taken (a program about to end). False, and nothing done, without a
+// session bus.
+bool notifyDesktop(const QString &summary, const QString &body, int waitMs = 0);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "helpkey.h"
 #include "icons.h"
 #include "openmappedia.h"
+#include "profilebackup.h"
 #include "profileframe.h"
 #include "profilestore.h"
 #include "windowactions.h"
@@ -539,7 +540,7 @@ platform::Status Twinform::saveProfile()
 
 QString Twinform::backupmappe() const
 {
-    return EditNavn->text() + QDir::separator() + windowTitle();
+    return profileBackup::backupFolder(EditNavn->text(), windowTitle());
 }
 
 void Twinform::visProfil()

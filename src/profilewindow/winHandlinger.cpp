@@ -8,6 +8,7 @@
 #include "functions.h"
 #include "launcher.h"
 #include "logfile.h"
+#include "profilebackup.h"
 #include "profileframe.h"
 #include "system.h"
 
@@ -31,7 +32,7 @@
 namespace {
 
 const QString kUkendtFejl = QStringLiteral("Der opstod en ukendt fejl.");
-const QString kIkkeKopieret = QStringLiteral("Følgende kunne ikke kopieres:");
+using profileBackup::kIkkeKopieret;
 
 // The user's choice in "Egenskaber", as it stands when the work starts.
 void kopiValg(THandlinger *funk, const ProfileFrame *frame) { funk->skipUnchanged = frame->kunNyeOgAendrede; }
@@ -106,19 +107,10 @@ QStringList entries(const QListWidget *liste, bool checkedOnly)
 // why it could not be written; the action itself goes on either way.
 QString gemLog(Twinform *win, const QString &handling, const QString &heading, const work::Failures &failures)
 {
-    const QDateTime nu = QDateTime::currentDateTime();
-    QStringList lines{QStringLiteral("Tvillo"),
-                      QStringLiteral("Profil: ") + win->windowTitle(),
-                      QStringLiteral("Handling: ") + handling,
-                      QStringLiteral("Tidspunkt: ") + platform::shortDate(nu.date()) + u' '
-                          + nu.time().toString(QStringLiteral("HH:mm:ss")),
-                      QString()};
-    lines += heading.split(u'\r');
-    for (const work::Failure &f : failures)
-        lines += f.reason.split(u'\r');
-    const QString dir = platform::dataFolder() + u'/' + win->mainform->Bruger + QStringLiteral("/Logfiler");
     QString path;
-    if (platform::Status s = work::writeLog(dir, win->windowTitle(), nu, lines, path); !s)
+    if (platform::Status s = profileBackup::writeFailureLog(platform::dataFolder() + u'/' + win->mainform->Bruger,
+                                                            win->windowTitle(), handling, heading, failures, path);
+        !s)
         return QStringLiteral("\r\rListen kunne ikke gemmes i en logfil:\r") + s.reason();
     return QStringLiteral("\r\rHele listen er gemt i logfilen:\r") + path;
 }
@@ -144,12 +136,6 @@ bool stoppet(Twinform *win, const QString &handling, int result, const work::Fai
     return true;
 }
 
-QString stopTekst(int kopieret, int iAlt)
-{
-    return QStringLiteral("Kopieringen blev stoppet. %1 af %2 filer blev kopieret.")
-        .arg(platform::formatInteger(kopieret), platform::formatInteger(iAlt));
-}
-
 // A copy the user stopped says how far it came, and names what failed before
 // the stop; true then. `tillaeg` is what the stop means for this action.
 bool stoppetAfBruger(Twinform *win, const QString &handling, int kopieret, int iAlt, const work::Failures &failures,
@@ -157,7 +143,7 @@ bool stoppetAfBruger(Twinform *win, const QString &handling, int kopieret, int i
 {
     if (!win->funk->stoppedByUser)
         return false;
-    QString tekst = stopTekst(kopieret, iAlt);
+    QString tekst = profileBackup::stopText(kopieret, iAlt);
     if (!tillaeg.isEmpty())
         tekst += u'\r' + tillaeg;
     if (failures.empty())
@@ -174,27 +160,17 @@ void fortaelSkrivebordet(Twinform *win, const QString &handling, const QElapsedT
 {
     if (tid.elapsed() < 5000 || QApplication::activeWindow())
         return;
-    QString udfald;
-    if (win->funk->stoppedByUser)
-        udfald = QStringLiteral("stoppet.");
-    else if (result != 0)
-        udfald = QStringLiteral("ikke gennemført.");
-    else if (failures.empty())
-        udfald = QStringLiteral("færdig.");
-    else
-        udfald = QStringLiteral("færdig, men %1 kunne ikke kopieres.")
-                     .arg(failures.size() == 1 ? QStringLiteral("1 element")
-                                               : QStringLiteral("%1 elementer").arg(failures.size()));
-    platform::notifyDesktop(win->windowTitle(), handling + QStringLiteral(": ") + udfald);
+    platform::notifyDesktop(win->windowTitle(),
+                            profileBackup::outcome(handling, win->funk->stoppedByUser, result == 0, failures));
 }
 
-const QString kDatoUaendret = QStringLiteral("Backupdatoen er ikke ændret.");
+using profileBackup::kDatoUaendret;
+using profileBackup::kIngenBackup;
 
-// A backup that copied nothing because every file failed is no backup: it
-// gets no date. One that copied nothing since nothing was to be copied is.
-bool ingenBackup(int kopieret, const work::Failures &failures) { return kopieret == 0 && !failures.empty(); }
-
-const QString kIngenBackup = QStringLiteral("Der blev ikke kopieret nogen filer, og backupdatoen er ikke ændret.");
+bool ingenBackup(int kopieret, const work::Failures &failures)
+{
+    return !profileBackup::tookBackup(kopieret, failures);
+}
 
 QString papirkurvTekst(int n)
 {
@@ -204,20 +180,6 @@ QString papirkurvTekst(int n)
                                    "blev erstattet.")
                         .arg(n);
 }
-
-// A control compares with the backup folder; with the destination or (for all
-// but the backup control) the backup folder missing it would compare with
-// nothing. The message then, or empty.
-QString kontrolUdenBackup(int kontrolNr, const QString &dest, const QString &backupmappe)
-{
-    if (dest.isEmpty() || !platform::directoryExists(dest))
-        return QStringLiteral("Destinationen \"%1\" kan ikke nås. Kontrollen er ikke udført.").arg(dest);
-    if (kontrolNr != 0 && !platform::directoryExists(backupmappe))
-        return QStringLiteral("Backupmappen \"%1\" findes ikke. Kontrollen er ikke udført.").arg(backupmappe);
-    return {};
-}
-
-QString idag() { return profilfil::dateField(platform::shortDate(QDate::currentDate())); }
 
 // Writes the window's profile record, and tells the user when it cannot.
 void gemRecord(Twinform *win)
@@ -229,9 +191,7 @@ void gemRecord(Twinform *win)
 // A backup notes its day and the size backed up in the profile, saved at once.
 void noterBackup(Twinform *win, TProfilRecord &rec, int64_t size)
 {
-    rec.backupDato = idag();
-    rec.backupSize = size;
-    rec.backupSizeS = THandlinger::getSizeString(size);
+    profileBackup::noteBackup(rec, size);
     gemRecord(win);
 }
 
@@ -239,10 +199,10 @@ void noterBackup(Twinform *win, TProfilRecord &rec, int64_t size)
 // and still look like a backup; it is refused with the destination named.
 bool destinationNaaes(Twinform *win)
 {
-    const QString dest = win->EditNavn->text();
-    if (!dest.isEmpty() && platform::directoryExists(dest))
+    const QString problem = profileBackup::destinationProblem(win->EditNavn->text());
+    if (problem.isEmpty())
         return true;
-    dialogs::information(QStringLiteral("Destinationen \"%1\" kan ikke nås. Der er ikke taget backup.").arg(dest), win);
+    dialogs::information(problem, win);
     return false;
 }
 
@@ -256,7 +216,7 @@ void Twinform::udfoerBackup()
         const QStringList mapper = entries(mappeliste, true);
         const QString destDir = backupmappe();
         if (mapper.isEmpty()) {
-            dialogs::information(QStringLiteral("Der er ikke valgt mapper til backup."), this);
+            dialogs::information(profileBackup::kIngenMapper, this);
             return;
         }
         if (!destinationNaaes(this))
@@ -272,7 +232,7 @@ void Twinform::udfoerBackup()
                             kDatoUaendret))
             return;
         if (stoppet(this, QStringLiteral("Backup"), result, failures,
-                    QStringLiteral("Backuppen blev ikke gennemført, og backupdatoen er ikke ændret.")))
+                    profileBackup::kIkkeGennemfoert))
             return;
         if (ingenBackup(funk->antalKopierede, failures)) {
             visFejl(this, QStringLiteral("Backup"), kIngenBackup + u'\r' + kIkkeKopieret, failures);
@@ -282,12 +242,7 @@ void Twinform::udfoerBackup()
         TProfilRecord *rec = profilOrReport();
         if (!rec)
             return;
-        int64_t size = 0;
-        for (int i = 0; i < rec->backupMapper.size(); ++i) {
-            if (rec->included(i))
-                size += mainform->GetDirSize(rec->backupMapper[i], true);
-        }
-        noterBackup(this, *rec, size);
+        noterBackup(this, *rec, profileBackup::includedSize(*rec));
         dialogs::information(QStringLiteral("Antal mapper kopierede: %1 ").arg(mapper.size()), this);
         visFejl(this, QStringLiteral("Backup"), kIkkeKopieret, failures);
     });
@@ -397,7 +352,8 @@ void Twinform::udfoerKontrol(int kontrolNr)
             dialogs::information(QStringLiteral("Der er ikke valgt mapper til filkontrol."), this);
             return;
         }
-        if (const QString mangler = kontrolUdenBackup(kontrolNr, EditNavn->text(), destDir); !mangler.isEmpty()) {
+        if (const QString mangler = profileBackup::kontrolProblem(kontrolNr, EditNavn->text(), destDir);
+            !mangler.isEmpty()) {
             infoLabel->setText(forrige);
             busy.restore();
             dialogs::information(mangler, this);
@@ -429,40 +385,18 @@ void Twinform::udfoerKontrol(int kontrolNr)
             // half a list would look like the whole truth: the one before stays
             infoLabel->setText(forrige);
             busy.restore();
-            dialogs::information(QStringLiteral("Kontrollen blev stoppet. Det, der var fundet indtil da, er ikke vist."),
-                                 this);
+            dialogs::information(profileBackup::kKontrolStoppet, this);
             return;
         }
         aktionsNo = kontrolNr;
 
-        const qsizetype n = fund.size();
-        QString rapport;
-        switch (kontrolNr) {
-        case 0:
-            rapport = n == 0   ? QStringLiteral("Der er taget backup til alle filer.")
-                : n == 1 ? QStringLiteral("Der er 1 fil/mappe eller der ikke er taget backup til.")
-                         : QStringLiteral("Der er %1 filer/mapper der ikke er taget backup af.").arg(n);
-            break;
-        case 1:
-            rapport = n == 0   ? QStringLiteral("Alle filer i backup profilen findes også i kilden.")
-                : n == 1 ? QStringLiteral("Der er 1 fil/mappe som kun findes i backup profilen.")
-                         : QStringLiteral("Der er %1 filer/mapper som kun findes i backup profilen.").arg(n);
-            break;
-        default:
-            rapport = n == 0   ? QStringLiteral("Der er ingen nyere filer i kildematerialet.")
-                : n == 1 ? QStringLiteral("Der er 1 nyere fil i kildematerialet.")
-                         : QStringLiteral("Der er %1 nyere filer i kildematerialet.").arg(n);
-            break;
-        }
+        const QString rapport = profileBackup::kontrolRapport(kontrolNr, fund.size());
 
         fillFindings(fund);
         infoLabel->setText(rapport);
         if (udenBackupmappe) {
             busy.restore();
-            dialogs::information(
-                QStringLiteral("Backupmappen \"%1\" findes ikke. Alle filer og mapper er derfor vist som manglende.")
-                    .arg(destDir),
-                this);
+            dialogs::information(profileBackup::udenBackupmappe(destDir), this);
         }
     });
 }

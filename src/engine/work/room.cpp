@@ -2,6 +2,8 @@
 
 #include "copying.h"
 #include "fs.h"
+#include "sizetext.h"
+#include "space.h"
 
 #include <QFile>
 
@@ -43,6 +45,23 @@ std::int64_t bytesToWrite(const QStringList &folders, const QString &destDir)
     for (const QString &f : folders)
         bytes += walk(platform::Folder(f), platform::Folder(destDir + u'/' + slutDir(f)));
     return bytes;
+}
+
+bool roomFor(const QStringList &folders, const QString &destDir, std::int64_t &needed, std::int64_t &free)
+{
+    const QString where = platform::directoryExists(destDir) ? destDir : preDir(destDir);
+    free = platform::freeSpace(where);
+    needed = 0;
+    if (free < 0)
+        return true;
+    needed = bytesToWrite(folders, destDir);
+    return needed <= free;
+}
+
+QString roomShortage(std::int64_t needed, std::int64_t free)
+{
+    return QStringLiteral("Der er ikke plads nok på destinationen: der skal bruges %1, og der er kun %2 ledigt.")
+        .arg(sizeText(needed), sizeText(free));
 }
 
 } // namespace work
