@@ -358,6 +358,7 @@ void Twinform::makeControls()
     info->addWidget(infoLabel, 1);
     stopKnap = new QPushButton(QStringLiteral("Stop"), leftPanel);
     stopKnap->setObjectName(QStringLiteral("stopKnap"));
+    stopKnap->setIcon(appIcon(QStringLiteral("annuller")));
     stopKnap->setStatusTip(QStringLiteral("Stop kontrollen eller sletningen (Esc)"));
     stopKnap->setToolTip(stopKnap->statusTip());
     // the list below does not jump when it comes and goes

@@ -343,7 +343,7 @@ private Q_SLOTS:
             QVERIFY2(painted(b->icon()), qPrintable(b->objectName()));
             ++seen;
         }
-        QCOMPARE(seen, 10 + 18);
+        QCOMPARE(seen, 10 + 19);
         for (QObject *owner : std::initializer_list<QObject *>{m, a}) {
             for (Action *act : owner->findChildren<Action *>(Qt::FindDirectChildrenOnly))
                 QVERIFY2(painted(act->icon()), qPrintable(act->objectName()));
