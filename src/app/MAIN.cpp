@@ -339,8 +339,13 @@ void Tmainform::gemOpt()
 void Tmainform::Information(const QString &S)
 {
     Q_EMIT informationRequested(S);
-    if (infoform)
-        infoform->goToInfo(S);
+    if (!infoform)
+        return;
+    infoform->goToInfo(S);
+    // asked for from another window, the help comes to the front; here only,
+    // not on every page it shows
+    infoform->raise();
+    infoform->activateWindow();
 }
 
 void Tmainform::beforeHandling()

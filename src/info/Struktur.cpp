@@ -179,6 +179,11 @@ QString TStruktur::pageFile(const QString &name) const
     return inside(FInfomappe, path) ? path : QString();
 }
 
+bool TStruktur::ownFile(const QString &path) const
+{
+    return inside(FInfomappe, path) || inside(FBilledmappe, path);
+}
+
 bool TStruktur::inside(const QString &folder, const QString &path)
 {
     if (folder.isEmpty() || !QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + u'/'))

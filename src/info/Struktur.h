@@ -62,6 +62,9 @@ public:
     // Infomappe + name, or empty when the name leads out of Infomappe: an
     // absolute path, a ".." part, or a link that points outside.
     QString pageFile(const QString &name) const;
+    // Whether a file lies in the page folder or the picture folder, the only
+    // files the pages may use; a link that points outside does not.
+    bool ownFile(const QString &path) const;
 
 private:
     static bool inside(const QString &folder, const QString &path);

@@ -3,6 +3,7 @@
 #include "MAIN.h"
 #include "Struktur.h"
 #include "actions.h"
+#include "desktop.h"
 #include "dialogs.h"
 #include "fs.h"
 #include "helpkey.h"
@@ -29,6 +30,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 Tinfoform *infoform = nullptr;
@@ -52,6 +54,53 @@ protected:
 
 private:
     Tinfoform *m_owner;
+};
+
+// A page loads no local file but those of the help structure: its pictures,
+// stylesheet and frames included.
+class OwnFilesOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    OwnFilesOnly(TStruktur *struktur, QObject *parent) : QWebEngineUrlRequestInterceptor(parent), m_struktur(struktur) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (url.isLocalFile() && !m_struktur->ownFile(url.toLocalFile()))
+            info.block(true);
+    }
+
+private:
+    TStruktur *m_struktur;
+};
+
+// A link the user clicks to a page of the help opens here; one to the net or
+// to mail goes to the desktop's own program. A file outside the help never
+// opens, from a link or otherwise: refused before it starts, so no failed
+// load is left under way.
+class InfoPage : public QWebEnginePage {
+public:
+    InfoPage(TStruktur *struktur, QWebEngineProfile *profile, QObject *parent)
+        : QWebEnginePage(profile, parent), m_struktur(struktur)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
+    {
+        if (url.isLocalFile())
+            return m_struktur->ownFile(url.toLocalFile());
+        if (type == NavigationTypeLinkClicked) {
+            // not any program the desktop knows a scheme for: only the browser and the mail
+            static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+            if (schemes.contains(url.scheme()))
+                desktop::openWebAddress(url.toString(QUrl::FullyEncoded));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    TStruktur *m_struktur;
 };
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback)
@@ -307,15 +356,18 @@ void Tinfoform::ensureWeb()
     // private browsing: the help leaves no cache or cookies behind
     m_profile = new QWebEngineProfile;
     // Anybody who can write the data folder can change the pages: they run no
-    // script and reach not the net. Clicked links and the search are
-    // navigations and still open. (Closing LocalContentCanAccessFileUrls would
-    // also cut the pages off from their own pictures, stylesheet and links.)
+    // script, reach not the net, and of the local files only those of the help.
+    // Clicked links and the search are navigations and still open. (Closing
+    // LocalContentCanAccessFileUrls would also cut the pages off from their
+    // own pictures, stylesheet and links: their files are kept to their
+    // folders instead.)
     QWebEngineSettings *settings = m_profile->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_profile->setUrlRequestInterceptor(new OwnFilesOnly(Struktur, m_profile));
     Web = new InfoWebView(this, rightPanel);
     Web->setObjectName(QStringLiteral("Web"));
-    Web->setPage(new QWebEnginePage(m_profile, Web));
+    Web->setPage(new InfoPage(Struktur, m_profile, Web));
     connect(Web->page(), &QWebEnginePage::loadingChanged, this, &Tinfoform::onLoadingChanged);
     connect(Web->page(), &QWebEnginePage::linkHovered, this, &Tinfoform::dokumentMusOver);
     // replaces the stretch that held the place
@@ -455,6 +507,10 @@ void Tinfoform::onLoadingChanged(const QWebEngineLoadingInfo &info)
         WebBeforeNavigate2();
     else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         WebDocumentComplete(info.url());
+    // refused or stopped before it showed anything (a link that went to the
+    // desktop): the page shown is the document still
+    else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && Web->url() == m_shown)
+        htmlDoc = m_shown;
 }
 
 void Tinfoform::WebBeforeNavigate2()
@@ -477,6 +533,7 @@ QString Tinfoform::locationName(const QUrl &url) const
 void Tinfoform::WebDocumentComplete(const QUrl &url)
 {
     htmlDoc = url;
+    m_shown = url;
     const QString name = locationName(url);
     if (name.isEmpty())
         return;

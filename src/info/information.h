@@ -47,7 +47,8 @@ public:
     Action *Aforward = nullptr;
     Action *Alast = nullptr;
 
-    // The completed page of ours, until the next navigation begins; empty in between.
+    // The completed page of ours, until the next navigation begins; empty in
+    // between. A navigation that stops before it shows anything leaves it as it was.
     QUrl htmlDoc;
     // the address of the link under the mouse; empty when none
     QString globalUrl;
@@ -113,6 +114,8 @@ private:
 
     QVBoxLayout *m_rightLayout = nullptr;
     QWebEngineProfile *m_profile = nullptr;
+    // the last completed document, shown until another one completes
+    QUrl m_shown;
     int m_leftWidth = 220;
     bool m_skipRelease = false;
 };

@@ -55,7 +55,7 @@ Status writeMissingResources(const QString &resourceRoot, const QString &target)
             // whole or not at all: a file cut short (a full disk) would count as
             // present and never be written again
             if (!in.open(QIODevice::ReadOnly))
-                s = Status::failure(from + QStringLiteral(": ") + in.errorString());
+                s = Status::failure(from + QStringLiteral(": kunne ikke læses"));
             else
                 s = writeFile(to, in.readAll());
         }

@@ -4,6 +4,10 @@
 
 #include <QDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,4 +69,25 @@ TEST(Logfil, AFolderThatCannotBeMadeIsReported)
     const platform::Status s = work::writeLog(t.path("Logfiler"), QStringLiteral("Fotos"), kWhen, {QStringLiteral("x")}, path);
     EXPECT_FALSE(s.ok());
     EXPECT_FALSE(s.reason().isEmpty());
+}
+
+// A write the system refuses is reported with its reason in Danish, and no
+// part of the log is left behind.
+TEST(Logfil, AFailedWriteGivesItsReasonInDanish)
+{
+    testing_support::Tree t;
+    const QString dir = t.createDir("Logfiler");
+    // files may grow to one byte only: the write fails with EFBIG, not a signal
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString path;
+    const platform::Status s = work::writeLog(dir, QStringLiteral("Fotos"), kWhen, {QStringLiteral("x")}, path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(s.reason(), dir + QStringLiteral("/Fotos 2026-03-14 18.05.09.log: Filen er for stor"));
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -160,6 +160,22 @@ TEST_F(Store, AFailedSaveLeavesTheOldFileAndSaysWhyInDanish)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("A.txt")});
 }
 
+// The reasons outside the store's own list are Danish too: here a folder
+// made where the profile file was.
+TEST_F(Store, AnyOtherReasonForAFailedSaveIsDanishToo)
+{
+    put(QStringLiteral("A.txt"), fileLines(QStringLiteral("A")));
+    ProfileStore store(folder());
+    store.read();
+    ASSERT_TRUE(QFile::remove(folder() + QStringLiteral("A.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("A.txt/inde")));
+    const platform::Status st = store.save(0);
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.reason(), folder() + QStringLiteral("A.txt: Er en mappe. Den gemte profil er uændret."));
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("A.txt/inde")));
+    EXPECT_TRUE(entries().isEmpty());
+}
+
 TEST_F(Store, ForgetsAProfileAndSignals)
 {
     put(QStringLiteral("A.txt"), fileLines(QStringLiteral("A")));

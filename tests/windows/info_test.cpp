@@ -9,6 +9,7 @@
 #include "system.h"
 #include "textfile.h"
 #include "url.h"
+#include "windows_fixture.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -59,6 +60,7 @@ class InfoTest : public QObject {
     LocalOnly *localOnly = nullptr;
     QList<QUrl> loaded;  // pages completed, in order
     QList<QUrl> started; // navigations begun, in order
+    QList<QUrl> ended;   // navigations ended, loaded or not, in order
 
     QString folder() const { return info->Struktur->Infomappe(); }
     QUrl page(const QString &name) const { return QUrl::fromLocalFile(folder() + name); }
@@ -78,6 +80,8 @@ class InfoTest : public QObject {
                 loaded.append(i.url());
             else if (i.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                 started.append(i.url());
+            if (i.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                ended.append(i.url());
         });
     }
 
@@ -318,6 +322,25 @@ private Q_SLOTS:
         QVERIFY(started.isEmpty());
     }
 
+    // Asked for from another window, an open help window comes to the front.
+    void informationBringsTheOpenWindowToTheFront()
+    {
+        visit({QStringLiteral("Velkommen")});
+        mainform->show();
+        mainform->activateWindow();
+        QTRY_VERIFY(mainform->isActiveWindow());
+        QVERIFY(info->isVisible());
+        expectPage([] { mainform->Information(QStringLiteral("Profiler")); }, QStringLiteral("Profiler.html"));
+        QTRY_VERIFY(info->isActiveWindow());
+
+        info->showMinimized();
+        QTRY_VERIFY(info->isMinimized());
+        expectPage([] { mainform->Information(QStringLiteral("Information")); }, QStringLiteral("Information.html"));
+        QTRY_VERIFY(!info->isMinimized());
+        QTRY_VERIFY(info->isActiveWindow());
+        mainform->hide();
+    }
+
     void expandAndCollapseEveryNode()
     {
         info->collapseKnap->click();
@@ -470,8 +493,10 @@ private Q_SLOTS:
 
     QString title() { return pageValue(QStringLiteral("document.title")).toString(); }
 
-    // Clicks the page's element `id` as the user does, with the mouse.
-    void clickInPage(const QString &id)
+    // Clicks the page's element `id` as the user does, with the mouse, until
+    // `answered` holds: a page just loaded may not take clicks yet. Without
+    // `answered`, once.
+    void clickInPage(const QString &id, const std::function<bool()> &answered)
     {
         const QVariantList r = pageValue(QStringLiteral("(function(){var b=document.getElementById('%1')"
                                                         ".getBoundingClientRect();return [b.x+b.width/2,b.y+b.height/2];})()")
@@ -482,10 +507,13 @@ private Q_SLOTS:
         QVERIFY(view);
         const QPoint at(qRound(r[0].toDouble()), qRound(r[1].toDouble()));
         QVERIFY(view->rect().contains(at));
-        // a page just loaded may not take clicks yet: clicked until its navigation begins
-        started.clear();
+        if (!answered) {
+            QTest::mouseMove(view, at);
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+            return;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                     if (!started.isEmpty())
+                                     if (answered())
                                          return true;
                                      QTest::mouseMove(view, at);
                                      QTest::mouseClick(view, Qt::LeftButton, {}, at);
@@ -494,10 +522,18 @@ private Q_SLOTS:
                                  20000);
     }
 
+    // Clicks a link in the page until its navigation begins.
+    void clickInPage(const QString &id)
+    {
+        started.clear();
+        clickInPage(id, [this] { return !started.isEmpty(); });
+    }
+
     // The data file and the pages can be changed by whoever can write the data
     // folder: a page name never opens a file outside the page folder, a page runs
     // no script and reaches neither other files nor the net, and yet the links
-    // the user clicks and the search still open.
+    // the user clicks and the search still open: those to the net in the
+    // desktop's browser.
     void helpPagesCannotReachOutsideTheirFolder()
     {
         testing_support::Tree t;
@@ -507,20 +543,30 @@ private Q_SLOTS:
         const QByteArray png = picture.readAll();
         const QString outsidePicture = t.createFile(QStringLiteral("ude.png"), png);
         t.createFile(QStringLiteral("Tvillo/Billeder/inde.png"), png);
-        t.createFile(QStringLiteral("Tvillo/struktur.txt"), "Inde\nUde\nRod\nAndet\n");
+        t.createFile(QStringLiteral("Tvillo/struktur.txt"), "Inde\nUde\nRod\nHent\nAndet\n");
         t.createFile(QStringLiteral("Tvillo/data.txt"),
                      "0Inde\r\n0../../hemmelig\r\n0" + QFileInfo(secret).path().toUtf8()
-                         + "/hemmelig\r\n0Andet\r\n");
+                         + "/hemmelig\r\n0Hent\r\n0Andet\r\n");
         const QByteArray link = "style=\"display:block;height:40px\"";
         t.createFile(QStringLiteral("Tvillo/tekstfiler/Inde.html"),
                      "<html><head><title>Inde</title><script>document.title='script'</script></head><body>"
                      "<a id=\"ind\" href=\"Andet.html\" " + link + ">ind</a>"
                      "<a id=\"ud\" href=\"https://example.invalid/klik\" " + link + ">ud</a>"
+                     "<a id=\"fil\" href=\"" + QUrl::fromLocalFile(secret).toEncoded() + "\" " + link + ">fil</a>"
+                     "<a id=\"program\" href=\"vnc://example.invalid\" " + link + ">program</a>"
                      "<img src=\"https://example.invalid/billede.png\" width=\"40\" alt=\"net\">"
                      "<img id=\"inde\" src=\"../Billeder/inde.png\" width=\"40\" alt=\"inde\">"
                      "<img id=\"ude\" src=\"" + QUrl::fromLocalFile(outsidePicture).toEncoded() + "\" width=\"40\" alt=\"ude\">"
                      "</body></html>");
         t.createFile(QStringLiteral("Tvillo/tekstfiler/Andet.html"), "<html><head><title>Andet</title></head></html>");
+        t.createFile(QStringLiteral("Tvillo/tekstfiler/Hent.html"),
+                     "<html><head><title>Hent</title><script>\n"
+                     "function read(url) { try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send();\n"
+                     "  return x.responseText ? 'ja' : 'tom'; } catch (e) { return 'nej'; } }\n"
+                     "var r = 'inde:' + read('Andet.html') + ' ude:' + read('" + QUrl::fromLocalFile(secret).toEncoded() + "');\n"
+                     "fetch('https://example.invalid/data').then(() => { document.title = r + ' net:ja'; },\n"
+                     "                                          () => { document.title = r + ' net:nej'; });\n"
+                     "</script></head></html>");
         const QString keepDir = info->strukturdir;
         info->strukturdir = t.root();
         info->LoadStruktur();
@@ -539,11 +585,14 @@ private Q_SLOTS:
         localOnly->blocked.clear();
         open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
         // the page's script did not run, its picture from the net was not fetched,
-        // and its own picture shows
+        // and of its local pictures only its own shows
         QCOMPARE(title(), QStringLiteral("Inde"));
         QVERIFY(!localOnly->blocked.contains(QUrl(QStringLiteral("https://example.invalid/billede.png"))));
-        QTRY_VERIFY_WITH_TIMEOUT(pageValue(QStringLiteral("document.getElementById('inde').naturalWidth")).toInt() > 0,
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue(QStringLiteral("document.getElementById('inde').complete"
+                                                          " && document.getElementById('ude').complete")).toBool(),
                                  20000);
+        QVERIFY(pageValue(QStringLiteral("document.getElementById('inde').naturalWidth")).toInt() > 0);
+        QCOMPARE(pageValue(QStringLiteral("document.getElementById('ude').naturalWidth")).toInt(), 0);
 
         // names that lead out of the page folder name no page: nothing opens
         for (const char *node : {"Ude", "Rod"}) {
@@ -562,10 +611,41 @@ private Q_SLOTS:
         QCOMPARE(started.first(), Tinfoform::soegeUrl(QStringLiteral("../../hemmelig.html")));
         QCOMPARE(info->hjemmeside, folder() + QStringLiteral("Inde.html"));
 
-        // a clicked link to a page of ours opens
+        // a clicked link to a page of ours opens here
         open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
         expectPage([&] { clickInPage(QStringLiteral("ind")); }, QStringLiteral("Andet.html"));
         QCOMPARE(info->Edit->text(), QStringLiteral("Andet.html"));
+
+        // one to the net opens in the desktop's browser, not here; one to a
+        // file outside the help or to another program opens nowhere
+        windows_fixture::UrlRecorder desktop({QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("vnc")});
+        open(QStringLiteral("Inde"), QStringLiteral("Inde.html"));
+        started.clear();
+        ended.clear();
+        loaded.clear();
+        const QUrl klik(QStringLiteral("https://example.invalid/klik"));
+        clickInPage(QStringLiteral("ud"), [&] { return !desktop.urls.isEmpty(); });
+        // each click is taken in turn: when the last answer is in, the clicks before it were taken too
+        for (const char *id : {"fil", "program"}) {
+            const qsizetype before = desktop.urls.size();
+            clickInPage(QLatin1String(id), {});
+            clickInPage(QStringLiteral("ud"), [&] { return desktop.urls.size() > before; });
+        }
+        for (const QUrl &u : desktop.urls)
+            QCOMPARE(u, klik);
+        // each was refused as it began: nothing loaded, the page stays, and its links still show
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), started.size(), 20000);
+        QVERIFY(loaded.isEmpty());
+        QCOMPARE(info->Web->url(), page(QStringLiteral("Inde.html")));
+        QCOMPARE(info->htmlDoc, page(QStringLiteral("Inde.html")));
+
+        // were scripts allowed, a page could still read only the help's own files and reach no address
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+        localOnly->blocked.clear();
+        open(QStringLiteral("Hent"), QStringLiteral("Hent.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(title().contains(QLatin1String("net:")), 20000);
+        QCOMPARE(title(), QStringLiteral("inde:ja ude:nej net:nej"));
+        QVERIFY(!localOnly->blocked.contains(QUrl(QStringLiteral("https://example.invalid/data"))));
     }
 
     void rensListeKeepsTheFirstOfEachName()
@@ -760,3 +840,4 @@ int main(int argc, char **argv)
 }
 
 #include "info_test.moc"
+#include "moc_windows_fixture.cpp"

@@ -1,9 +1,9 @@
 #include "logfile.h"
 
 #include "fs.h"
+#include "textfile.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -84,11 +84,9 @@ platform::Status writeLog(const QString &dir, const QString &profile, const QDat
     for (const QString &l : lines)
         text += l + QStringLiteral("\r\n");
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return platform::Status::failure(path + QStringLiteral(": ") + f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return platform::Status::failure(path + QStringLiteral(": ") + f.errorString());
+    // whole or not at all, and a failure in the words of every other
+    if (platform::Status s = platform::writeFile(path, bytes); !s)
+        return s;
     prune(dir, keep);
     return {};
 }

@@ -66,7 +66,7 @@ QString writeReason(int err)
     case ENOTDIR:
         return QStringLiteral("Profilmappen findes ikke.");
     default:
-        return QString::fromLocal8Bit(std::strerror(err));
+        return platform::errnoText(err) + u'.';
     }
 }
 
