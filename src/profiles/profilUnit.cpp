@@ -11,6 +11,7 @@
 #include "intsettings.h"
 #include "profilestore.h"
 #include "screenfit.h"
+#include "system.h"
 #include "windowactions.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 Tprofilform *profilform = nullptr;
 
@@ -32,6 +34,10 @@ namespace {
 
 constexpr int kNavnKolonne = 3;
 constexpr int kNyStoerrelse = 2;
+
+// Posted at the lowest priority when the list is made: by the time it comes,
+// the windows made and shown with it have had their turn.
+const QEvent::Type kStartOver = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
@@ -163,6 +169,7 @@ void Tprofilform::makeControls()
 void Tprofilform::FormCreate()
 {
     funk = new THandlinger(this);
+    QCoreApplication::postEvent(this, new QEvent(kStartOver), Qt::LowEventPriority);
     readProfiler();
     connect(m_store, &ProfileStore::listChanged, this, [this] { readProfiler(); });
     hentOpt();
@@ -294,7 +301,9 @@ void Tprofilform::startWalk(int antal)
     FolderMeasure measure = folderMeasure
         ? folderMeasure
         : [](const QString &folder, const std::atomic_bool &s) { return platform::dirSize(folder, true, &s); };
-    m_walker.start([this, walk = m_walk, stop, measure, profiles = std::move(profiles)] {
+    std::function<void()> task = [this, walk = m_walk, stop, measure, profiles = std::move(profiles)] {
+        // the windows come first, on a busy machine too
+        platform::lowerThreadPriority();
         for (std::size_t i = 0; i < profiles.size(); ++i) {
             int64_t sum = 0;
             for (const QString &mappe : profiles[i].second) {
@@ -311,12 +320,17 @@ void Tprofilform::startWalk(int antal)
                 },
                 Qt::QueuedConnection);
         }
-    });
+    };
+    if (m_started)
+        m_walker.start(std::move(task));
+    else
+        m_deferredWalk = std::move(task);
 }
 
 void Tprofilform::stopWalk()
 {
     ++m_walk;
+    m_deferredWalk = nullptr;
     if (m_stop) {
         m_stop->store(true);
         m_stop->notify_all();
@@ -372,6 +386,16 @@ bool Tprofilform::profillisteKeyPress(int key, Qt::KeyboardModifiers modifiers)
     if (key == Qt::Key_Space && valgtRaekke() < 0)
         return false;
     aProfilAktiver->execute();
+    return true;
+}
+
+bool Tprofilform::event(QEvent *event)
+{
+    if (event->type() != kStartOver)
+        return QWidget::event(event);
+    m_started = true;
+    if (m_deferredWalk)
+        m_walker.start(std::exchange(m_deferredWalk, nullptr));
     return true;
 }
 

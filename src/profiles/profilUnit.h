@@ -99,6 +99,7 @@ Q_SIGNALS:
     void sizesMeasured();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -124,6 +125,9 @@ private:
     // the walk whose sizes the rows take; older ones' are dropped
     int m_walk = 0;
     int m_unmeasured = 0;
+    // the walk of the first fill waits until the start is over
+    bool m_started = false;
+    std::function<void()> m_deferredWalk;
 };
 
 extern Tprofilform *profilform;

@@ -43,6 +43,8 @@ struct HeldWalk {
 
 std::shared_ptr<HeldWalk> holdWalk()
 {
+    // the start is over: a fill's walk begins at once
+    idle();
     auto h = std::make_shared<HeldWalk>();
     profilform->folderMeasure = [h](const QString &folder, const std::atomic_bool &stop) {
         if (h->calls++ == 0) {
@@ -373,6 +375,7 @@ private Q_SLOTS:
             *counted = platform::dirSize(folder, true, &stop);
             return counted->load();
         };
+        idle();
         profilform->readProfiler();
         entered->wait(false);
         QVERIFY(m->close());
