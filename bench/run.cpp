@@ -3,6 +3,7 @@
 // cache, and prints each pair as a ratio (engine time / tool time).
 //
 //   tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] [--findings-only [N]]
+//                [--start-only [N]]
 //
 // The trees go into a fresh folder under FOLDER (default: $TMPDIR or /tmp)
 // and are deleted at the end. --files sets the size of the large tree
@@ -16,11 +17,15 @@
 #include "fs.h"
 #include "functions.h"
 #include "profilUnit.h"
+#include "profilestore.h"
 #include "program.h"
 #include "progress.h"
+#include "system.h"
+#include "textfile.h"
 #include "win.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
@@ -30,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <malloc.h>
@@ -347,6 +353,123 @@ void repeatPairs(const QString &tree, const QString &backupDir, const QString &b
     removeIfThere(cpCopy);
 }
 
+
+// One start of the real program on the offscreen platform with its data in
+// `xdg`: from the spawn to the byte the program writes once its main window
+// is shown and its event loop idle (TVILLO_READY_FD); the program then closes
+// by itself. `closed` gets the time to its end.
+Time startProgram(const QString &xdg, double *closed = nullptr)
+{
+    int fds[2];
+    if (::pipe2(fds, 0) != 0)
+        return {};
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    std::vector<QByteArray> env;
+    for (char **e = environ; *e; ++e) {
+        const QByteArray v(*e);
+        if (!v.startsWith("XDG_DATA_HOME=") && !v.startsWith("XDG_CONFIG_HOME=") && !v.startsWith("XDG_CACHE_HOME=")
+            && !v.startsWith("TVILLO_READY_FD=") && !v.startsWith("QT_QPA_PLATFORM="))
+            env.push_back(v);
+    }
+    const QByteArray x = QFile::encodeName(xdg);
+    env.push_back("XDG_DATA_HOME=" + x + "/data");
+    env.push_back("XDG_CONFIG_HOME=" + x + "/config");
+    env.push_back("XDG_CACHE_HOME=" + x + "/cache");
+    env.push_back("TVILLO_READY_FD=" + QByteArray::number(fds[1]));
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char *> envp;
+    for (QByteArray &b : env)
+        envp.push_back(b.data());
+    envp.push_back(nullptr);
+    char exe[] = TVILLO_EXE;
+    char *argv[] = {exe, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    rusage before{};
+    ::getrusage(RUSAGE_CHILDREN, &before);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    char ready = 0;
+    const bool ok = rc == 0 && ::read(fds[0], &ready, 1) == 1;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ::close(fds[0]);
+    int status = 0;
+    if (rc == 0)
+        ::waitpid(pid, &status, 0);
+    if (closed)
+        *closed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s did not start and close (status %d)\n", exe, status);
+        std::exit(1);
+    }
+    rusage after{};
+    ::getrusage(RUSAGE_CHILDREN, &after);
+    auto secs = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    // processor time of the whole run, the close included
+    const double cpu = secs(after.ru_utime) + secs(after.ru_stime) - secs(before.ru_utime) - secs(before.ru_stime);
+    return {wall, cpu};
+}
+
+// The start with three profiles of `files` files each against the start with
+// none; both data folders made by a first, untimed start.
+bool startPair(const QString &base, int files)
+{
+    const QString empty = base + QStringLiteral("/start-none");
+    const QString full = base + QStringLiteral("/start-full");
+    startProgram(empty);
+    startProgram(full);
+    const QString profiler = full + QStringLiteral("/data/Tvillomappe/") + platform::loginName() + QStringLiteral("/Profiler/");
+    for (int p = 1; p <= 3; ++p) {
+        const QString tree = QStringLiteral("%1/start-tree%2").arg(base).arg(p);
+        if (!bench::makeTree(tree, files, std::max(1, files / 20), 100))
+            return false;
+        TProfilRecord rec;
+        rec.navn = QStringLiteral("Profil %1").arg(p);
+        rec.filnavn = profiler + rec.navn + QStringLiteral(".txt");
+        rec.dato = QStringLiteral("01-01-2025");
+        rec.destignation = base + QStringLiteral("/start-dest");
+        rec.sizeS = rec.newSizeS = QStringLiteral("0 bytes");
+        rec.backupDato = QStringLiteral("ingen");
+        rec.backupSizeS = QStringLiteral("ukendt");
+        rec.backupMapper = {tree};
+        rec.medtag = {1};
+        if (!platform::writeLines(rec.filnavn, profilfil::lines(rec))) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(rec.filnavn));
+            return false;
+        }
+    }
+    // the trees in the cache, as for every other pair
+    startProgram(full);
+    std::vector<Time> with, without;
+    std::vector<double> closes;
+    for (int i = 0; i < g_reps; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            settle();
+            if ((k == 0) == (i % 2 == 0)) {
+                double closed = 0;
+                with.push_back(startProgram(full, &closed));
+                closes.push_back(closed - with.back().wall);
+            } else {
+                without.push_back(startProgram(empty));
+            }
+        }
+    }
+    const Pair p{median(with), median(without)};
+    report(qPrintable(QStringLiteral("Start, 3 profiles of %1 files").arg(thousands(files))), "no profiles", p, 1.1);
+    std::sort(closes.begin(), closes.end());
+    std::printf("   start with no profiles %.3f s (target < 0.4 s); the close right after the start with profiles "
+                "took %.3f s (median); processor times are of the whole run\n",
+                p.other.wall, closes[closes.size() / 2]);
+    std::fflush(stdout);
+    for (int t = 1; t <= 3; ++t)
+        removeIfThere(QStringLiteral("%1/start-tree%2").arg(base).arg(t));
+    return true;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -359,6 +482,7 @@ int main(int argc, char **argv)
     QString where = QDir::tempPath();
     bool smallOnly = false;
     int findingsOnly = 0;
+    int startOnly = 0;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
@@ -373,9 +497,13 @@ int main(int argc, char **argv)
             findingsOnly = 100000;
             if (i + 1 < args.size() && args[i + 1].toInt() > 0)
                 findingsOnly = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--start-only")) {
+            startOnly = 100000;
+            if (i + 1 < args.size() && args[i + 1].toInt() > 0)
+                startOnly = args[++i].toInt();
         } else {
             std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] "
-                                 "[--findings-only [N]]\n");
+                                 "[--findings-only [N]] [--start-only [N]]\n");
             return 2;
         }
     }
@@ -392,6 +520,8 @@ int main(int argc, char **argv)
     std::printf("trees under %s, %d runs of each, medians\n", qPrintable(base), g_reps);
     if (findingsOnly > 0)
         return findingsPairs(base, findingsOnly) ? 0 : 1;
+    if (startOnly > 0)
+        return startPair(base, startOnly) ? 0 : 1;
 
     // 1. Backup of many small files, and of a few large ones
     const QString small = base + QStringLiteral("/smaa");
@@ -481,7 +611,14 @@ int main(int argc, char **argv)
             m->profil.push_back(rec);
         }
         m->profilAntal = int(m->profil.size());
-        const Pair p = timePair([] {}, [&] { profilform->readProfiler(); },
+        // the walk runs beside the window; the fill ends when every row has its size
+        auto fill = [] {
+            QEventLoop loop;
+            QObject::connect(profilform, &Tprofilform::sizesMeasured, &loop, &QEventLoop::quit);
+            profilform->readProfiler();
+            loop.exec();
+        };
+        const Pair p = timePair([] {}, fill,
                                 [&] { run(QStringLiteral("du"), QStringList{QStringLiteral("-sb")} + all); });
         report("Profile list, 20 profiles over 100,000 files", "du -sb", p, 1.2);
         std::int64_t measured = 0;
@@ -520,6 +657,10 @@ int main(int argc, char **argv)
 
     // 4. The findings list of the profile window
     if (!findingsPairs(base, 100000))
+        return 1;
+
+    // 5. The start of the program, with and without large profiles
+    if (!startPair(base, 100000))
         return 1;
     return 0;
 }

@@ -14,14 +14,41 @@
 #include "url.h"
 #include "progress.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
+#include <QWindow>
 
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 std::vector<std::unique_ptr<QWidget>> g_windows;
+
+// For the start benchmark: with TVILLO_READY_FD set, the program writes one
+// byte to that descriptor once the main window is shown and the event loop
+// has nothing left to do, then closes as a user would.
+void reportReadyWhenIdle(Tmainform *main)
+{
+    bool ok = false;
+    const int fd = qEnvironmentVariableIntValue("TVILLO_READY_FD", &ok);
+    if (!ok || fd < 0)
+        return;
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, main, [main, fd, once] {
+        if (!main->windowHandle() || !main->windowHandle()->isExposed())
+            return;
+        QObject::disconnect(*once);
+        const char ready = '1';
+        (void)::write(fd, &ready, 1);
+        ::close(fd);
+        QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
+    });
+}
+
 } // namespace
 
 Tmainform *createWindows()
@@ -94,6 +121,7 @@ int tvilloMain(int &argc, char **argv)
     RaiseService raise(main);
     raise.publish();
     main->show();
+    reportReadyWhenIdle(main);
     const int rc = app.exec();
     destroyWindows();
     return rc;

@@ -597,7 +597,7 @@ std::int64_t fileSize(const QString &path)
 namespace {
 
 // Works on names as bytes under an open folder: no path strings, no decoding.
-std::int64_t dirSizeAt(int dfd, bool subfolders)
+std::int64_t dirSizeAt(int dfd, bool subfolders, const std::atomic_bool *stop)
 {
     DIR *d = ::fdopendir(dfd);
     if (!d) {
@@ -606,6 +606,8 @@ std::int64_t dirSizeAt(int dfd, bool subfolders)
     }
     std::int64_t total = 0;
     while (struct dirent *e = ::readdir(d)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
         const char *nm = e->d_name;
         if (nm[0] == '.' && (nm[1] == '\0' || (nm[1] == '.' && nm[2] == '\0')))
             continue;
@@ -616,7 +618,7 @@ std::int64_t dirSizeAt(int dfd, bool subfolders)
             if (subfolders && nm[0] != '.') {
                 const int sub = ::openat(::dirfd(d), nm, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (sub >= 0)
-                    total += dirSizeAt(sub, true);
+                    total += dirSizeAt(sub, true, stop);
             }
         } else {
             total += std::int64_t(st.st_size);
@@ -628,12 +630,12 @@ std::int64_t dirSizeAt(int dfd, bool subfolders)
 
 } // namespace
 
-std::int64_t dirSize(const QString &dir, bool subfolders)
+std::int64_t dirSize(const QString &dir, bool subfolders, const std::atomic_bool *stop)
 {
     const int fd = ::open(enc(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    return dirSizeAt(fd, subfolders);
+    return dirSizeAt(fd, subfolders, stop);
 }
 
 Status fileTimes(const QString &path, FileTimes &times)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -41,8 +42,9 @@ std::int64_t fileSize(const QString &path);
 
 // Total size of the entries of a folder, dot-files included, links by their own
 // size. With `subfolders`, folders are descended unless their name begins with a
-// full stop. A folder that cannot be listed counts 0.
-std::int64_t dirSize(const QString &dir, bool subfolders);
+// full stop. A folder that cannot be listed counts 0. Once `stop` is set the
+// walk ends at the next entry with what it has counted so far.
+std::int64_t dirSize(const QString &dir, bool subfolders, const std::atomic_bool *stop = nullptr);
 
 struct FileTimes {
     std::int64_t mtimeNs = 0;

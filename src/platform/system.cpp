@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <vector>
@@ -86,6 +87,12 @@ QString shortDate(const QDate &date)
             return date.toString(QStringLiteral("dd.MM.yyyy"));
     }
     return locale.toString(date, QLocale::ShortFormat);
+}
+
+void lowerThreadPriority()
+{
+    // on Linux the nice value is the thread's own; 0 names the calling thread
+    (void)::setpriority(PRIO_PROCESS, 0, 10);
 }
 
 } // namespace platform

@@ -23,6 +23,10 @@ Status ensureDataHome();
 // into `target`, keeping each file that already exists there.
 Status writeMissingResources(const QString &resourceRoot, const QString &target);
 
+// Lets the calling thread give way to the windows' thread and to other
+// programs: for work that runs beside the windows and may wait.
+void lowerThreadPriority();
+
 // Numbers and dates in the user's locale (QLocale's default, which tests fix).
 QString formatNumber(double value, int decimals);
 QString formatInteger(std::int64_t value);

@@ -11,9 +11,8 @@
 #include "intsettings.h"
 #include "profilestore.h"
 #include "screenfit.h"
+#include "system.h"
 #include "windowactions.h"
-
-#include "waitcursor.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,12 +26,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 Tprofilform *profilform = nullptr;
 
 namespace {
 
 constexpr int kNavnKolonne = 3;
+constexpr int kNyStoerrelse = 2;
+
+// Posted at the lowest priority when the list is made: by the time it comes,
+// the windows made and shown with it have had their turn.
+const QEvent::Type kStartOver = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
@@ -49,6 +54,7 @@ Tprofilform::Tprofilform(ProfileStore *store, const QString &optDir, QWidget *pa
     setFont(designs::tahoma(font(), 11));
     // closing the main window ends the program even while this one is open
     setAttribute(Qt::WA_QuitOnClose, false);
+    m_walker.setMaxThreadCount(1);
     makeActions();
     makeControls();
     FormCreate();
@@ -56,6 +62,9 @@ Tprofilform::Tprofilform(ProfileStore *store, const QString &optDir, QWidget *pa
 
 Tprofilform::~Tprofilform()
 {
+    // the walk stops at its next entry; it posts to this window, so it must end first
+    stopWalk();
+    m_walker.waitForDone();
     if (profilform == this)
         profilform = nullptr;
 }
@@ -160,6 +169,7 @@ void Tprofilform::makeControls()
 void Tprofilform::FormCreate()
 {
     funk = new THandlinger(this);
+    QCoreApplication::postEvent(this, new QEvent(kStartOver), Qt::LowEventPriority);
     readProfiler();
     connect(m_store, &ProfileStore::listChanged, this, [this] { readProfiler(); });
     hentOpt();
@@ -223,6 +233,7 @@ int Tprofilform::valgtRaekke() const
 
 int Tprofilform::readProfiler()
 {
+    stopWalk();
     const int antal = std::min(m_store->profilAntal, int(m_store->profil.size()));
     if (antal < 1) {
         if (m_listet) {
@@ -232,7 +243,6 @@ int Tprofilform::readProfiler()
         return 0;
     }
     m_listet = true;
-    WaitCursor wait;
     // a refill after a save or a backup keeps the user's place in the list
     const int valgt = valgtRaekke();
     const QString valgtNavn = valgt >= 0 && profilliste->item(valgt, kNavnKolonne)
@@ -241,11 +251,8 @@ int Tprofilform::readProfiler()
     ProgressBar->setMaximum(antal);
     ProgressBar->setValue(0);
     profilliste->setRowCount(0);
-    for (int i = 0; i < antal; ++i) {
+    for (int i = 0; i < antal; ++i)
         addProfilRow(i);
-        ProgressBar->setValue(ProgressBar->value() + 1);
-        ProgressBar->repaint();
-    }
     setWindowTitle(antal == 1 ? QStringLiteral("1 profil") : QString::number(antal) + QStringLiteral(" profiler"));
     if (!valgtNavn.isNull()) {
         for (int i = 0; i < antal; ++i) {
@@ -255,30 +262,99 @@ int Tprofilform::readProfiler()
             }
         }
     }
+    startWalk(antal);
     return antal;
 }
 
+// "Ny størrelse" waits for the walk.
 void Tprofilform::addProfilRow(int i)
 {
     const int row = profilliste->rowCount();
     profilliste->insertRow(row);
-    TProfilRecord &rec = m_store->profil[std::size_t(i)];
-    int64_t sum = 0;
-    for (const QString &mappe : rec.backupMapper)
-        sum += platform::dirSize(mappe, true);
-    rec.newSize = sum;
-    rec.newSizeS = funk->getSizeString(sum);
-    const QString texts[kKolonner] = {rec.dato, rec.sizeS, rec.newSizeS, rec.navn,
+    const TProfilRecord &rec = m_store->profil[std::size_t(i)];
+    const QString texts[kKolonner] = {rec.dato, rec.sizeS, QStringLiteral("…"), rec.navn,
                                       rec.destignation, rec.backupDato, rec.backupSizeS};
     for (int c = 0; c < kKolonner; ++c) {
         auto *item = new QTableWidgetItem(texts[c]);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        if (c == 1 || c == 2 || c == 6)
+        if (c == 1 || c == kNyStoerrelse || c == 6)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c == kNavnKolonne || c == 4)
             item->setToolTip(texts[c]);
         profilliste->setItem(row, c, item);
     }
+}
+
+// Measures the profiles in the list's order on the walker's thread; each sum
+// comes back to this thread as it is ready. The walk reads nothing of the
+// store: it has its own copy of the folders.
+void Tprofilform::startWalk(int antal)
+{
+    std::vector<std::pair<QString, QStringList>> profiles;
+    for (int i = 0; i < antal; ++i) {
+        const TProfilRecord &rec = m_store->profil[std::size_t(i)];
+        profiles.emplace_back(rec.navn, rec.backupMapper);
+    }
+    m_unmeasured = antal;
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    m_stop = stop;
+    FolderMeasure measure = folderMeasure
+        ? folderMeasure
+        : [](const QString &folder, const std::atomic_bool &s) { return platform::dirSize(folder, true, &s); };
+    std::function<void()> task = [this, walk = m_walk, stop, measure, profiles = std::move(profiles)] {
+        // the windows come first, on a busy machine too
+        platform::lowerThreadPriority();
+        for (std::size_t i = 0; i < profiles.size(); ++i) {
+            int64_t sum = 0;
+            for (const QString &mappe : profiles[i].second) {
+                if (stop->load())
+                    return;
+                sum += measure(mappe, *stop);
+            }
+            if (stop->load())
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, walk, i, navn = profiles[i].first, mapper = profiles[i].second, sum] {
+                    sizeMeasured(walk, int(i), navn, mapper, sum);
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    if (m_started)
+        m_walker.start(std::move(task));
+    else
+        m_deferredWalk = std::move(task);
+}
+
+void Tprofilform::stopWalk()
+{
+    ++m_walk;
+    m_deferredWalk = nullptr;
+    if (m_stop) {
+        m_stop->store(true);
+        m_stop->notify_all();
+    }
+}
+
+void Tprofilform::sizeMeasured(int walk, int i, const QString &navn, const QStringList &mapper, int64_t sum)
+{
+    if (walk != m_walk)
+        return;
+    // a caller may have changed the array and not yet said so: the sum then
+    // belongs to no row until the refill that follows
+    if (i < int(m_store->profil.size()) && i < profilliste->rowCount()) {
+        TProfilRecord &rec = m_store->profil[std::size_t(i)];
+        if (rec.navn == navn && rec.backupMapper == mapper) {
+            // only the record in memory changes
+            rec.newSize = sum;
+            rec.newSizeS = funk->getSizeString(sum);
+            profilliste->item(i, kNyStoerrelse)->setText(rec.newSizeS);
+        }
+    }
+    ProgressBar->setValue(std::min(ProgressBar->value() + 1, ProgressBar->maximum()));
+    if (--m_unmeasured == 0)
+        Q_EMIT sizesMeasured();
 }
 
 void Tprofilform::aktiverProfil()
@@ -310,6 +386,16 @@ bool Tprofilform::profillisteKeyPress(int key, Qt::KeyboardModifiers modifiers)
     if (key == Qt::Key_Space && valgtRaekke() < 0)
         return false;
     aProfilAktiver->execute();
+    return true;
+}
+
+bool Tprofilform::event(QEvent *event)
+{
+    if (event->type() != kStartOver)
+        return QWidget::event(event);
+    m_started = true;
+    if (m_deferredWalk)
+        m_walker.start(std::exchange(m_deferredWalk, nullptr));
     return true;
 }
 
@@ -368,6 +454,8 @@ void Tprofilform::aProfilSletExecute()
     // a window still running an action keeps its profile; it has said why
     if (!lukVindue(navn))
         return;
+    // the rows move up: no size may land in the row below
+    stopWalk();
     if (!fil.isEmpty() && !funk->sletFil(fil, true) && !funk->failures.empty())
         dialogs::information(QStringLiteral("Profilen \"%1\" kunne ikke slettes:\r%2")
                                  .arg(navn, funk->failures.front().reason),

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QThreadPool>
 #include <QWidget>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 class Action;
 class ProfileStore;
@@ -52,10 +56,18 @@ public:
     Action *aProfilSlet = nullptr;
     Action *aOpdaterProfilliste = nullptr;
 
-    // Fills the list from the profile array, measuring every profile's
-    // folders again; the number of profiles. With none at start the caption
-    // stays "Profiler"; once profiles were listed it says "0 profiler".
+    // Fills the list from the profile array and starts measuring every
+    // profile's folders again; the number of profiles. The rows are there at
+    // once; "Ny størrelse" shows "…" until the walk, on a thread of its own,
+    // has measured the row. A new fill stops the walk in flight. With none at
+    // start the caption stays "Profiler"; once profiles were listed it says
+    // "0 profiler".
     int readProfiler();
+
+    // Measures one folder for "Ny størrelse" on the walk's thread, ending
+    // early once `stop` is set; the folder size walk unless replaced.
+    using FolderMeasure = std::function<int64_t(const QString &folder, const std::atomic_bool &stop)>;
+    FolderMeasure folderMeasure;
 
     // What the list asks of the main window: open profile i's window, fill
     // the editor from profile i, close the window of a profile (false when
@@ -82,7 +94,12 @@ public:
     bool aProfilSletUpdate() const;
     void aOpdaterProfillisteExecute();
 
+Q_SIGNALS:
+    // Every row of the latest fill has its "Ny størrelse".
+    void sizesMeasured();
+
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -91,6 +108,9 @@ private:
     void FormCreate();
     void hentOpt();
     void addProfilRow(int i);
+    void startWalk(int antal);
+    void stopWalk();
+    void sizeMeasured(int walk, int i, const QString &navn, const QStringList &mapper, int64_t sum);
     void aktiverProfil();
     // Closes the profile's window; false when it stays open (busy).
     bool lukVindue(const QString &navn);
@@ -98,6 +118,16 @@ private:
     QString optFilnavn;
     ProfileStore *m_store;
     bool m_listet = false;
+
+    // one walk at a time: a disk answers one walk faster than two
+    QThreadPool m_walker;
+    std::shared_ptr<std::atomic_bool> m_stop;
+    // the walk whose sizes the rows take; older ones' are dropped
+    int m_walk = 0;
+    int m_unmeasured = 0;
+    // the walk of the first fill waits until the start is over
+    bool m_started = false;
+    std::function<void()> m_deferredWalk;
 };
 
 extern Tprofilform *profilform;

@@ -89,6 +89,9 @@ TEST(Fs, DirSizeCountsHiddenFilesButSkipsDotFolders)
     EXPECT_EQ(dirSize(t.path("a"), true), 110);
     EXPECT_EQ(dirSize(t.path("a"), false), 10);
     EXPECT_EQ(dirSize(t.path("nope"), true), 0);
+    // a walk told to stop counts nothing more
+    const std::atomic_bool stop{true};
+    EXPECT_EQ(dirSize(t.path("a"), true, &stop), 0);
 }
 
 TEST(Fs, TimesHaveBirthOrFallBackToMtime)

@@ -10,6 +10,7 @@
 #include "textfile.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -20,9 +21,51 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 using namespace windows_fixture;
 
 namespace {
+
+// Holds the list's next walk at its first folder until let go.
+struct HeldWalk {
+    std::atomic_bool entered{false};
+    std::atomic_bool held{true};
+    std::atomic_int calls{0};
+    void waitEntered() const { entered.wait(false); }
+    void letGo()
+    {
+        held = false;
+        held.notify_all();
+    }
+};
+
+std::shared_ptr<HeldWalk> holdWalk()
+{
+    // the start is over: a fill's walk begins at once
+    idle();
+    auto h = std::make_shared<HeldWalk>();
+    profilform->folderMeasure = [h](const QString &folder, const std::atomic_bool &stop) {
+        if (h->calls++ == 0) {
+            h->entered = true;
+            h->entered.notify_all();
+            h->held.wait(true);
+        }
+        return platform::dirSize(folder, true, &stop);
+    };
+    return h;
+}
+
+// Fills the list and waits for its walk to measure every row.
+int fillAndMeasure()
+{
+    QSignalSpy measured(profilform, &Tprofilform::sizesMeasured);
+    const int n = profilform->readProfiler();
+    if (n > 0 && !measured.wait())
+        return -1;
+    return n;
+}
 
 QStringList rowTexts(int row)
 {
@@ -183,7 +226,7 @@ private Q_SLOTS:
         a.backupSize = 850;
         a.backupSizeS = QStringLiteral("850 bytes");
         setProfiles(m, {a});
-        QCOMPARE(profilform->readProfiler(), 1);
+        QCOMPARE(fillAndMeasure(), 1);
         QCOMPARE(profilform->windowTitle(), QStringLiteral("1 profil"));
         QCOMPARE(rowTexts(0), (QStringList{"03-05-2024", "850 bytes", THandlinger::getSizeString(0), "Fotos", "/kopi",
                                            "04-05-2024", "850 bytes"}));
@@ -225,14 +268,17 @@ private Q_SLOTS:
         rec.newSize = rec.size;
         rec.newSizeS = rec.sizeS;
         const QString file = writeProfile(rec);
-        readAll();
+        m->readProfilerFromFile();
+        QCOMPARE(fillAndMeasure(), 1);
         QCOMPARE(profilform->profilliste->item(0, 2)->text(), THandlinger::getSizeString(1024));
 
         // grown: a file, a subfolder, a hidden file; a dot-folder is not walked
         tree.createFile("a/sub/3", QByteArray(2000, 'x'));
         tree.createFile("b/.skjult", QByteArray(100, 'x'));
         tree.createFile("a/.cache/4", QByteArray(5000, 'x'));
+        QSignalSpy measured(profilform, &Tprofilform::sizesMeasured);
         QVERIFY(profilform->aOpdaterProfilliste->execute());
+        QVERIFY(measured.wait());
         const int64_t grown = 1000 + 2000 + 24 + 100;
         QCOMPARE(profilform->profilliste->item(0, 1)->text(), THandlinger::getSizeString(1024));
         QCOMPARE(profilform->profilliste->item(0, 2)->text(), THandlinger::getSizeString(grown));
@@ -242,6 +288,100 @@ private Q_SLOTS:
         QStringList lines;
         QVERIFY(platform::readLines(file, lines).ok());
         QCOMPARE(lines.value(6), QStringLiteral("1024"));
+    }
+
+    void rowsShowAtOnceAndSizesFollowTheWalk()
+    {
+        testing_support::Tree tree;
+        tree.createFile("a/1", QByteArray(1000, 'x'));
+        tree.createFile("b/2", QByteArray(24, 'x'));
+        tree.createFile("c/3", QByteArray(500, 'x'));
+        TProfilRecord p = profile("P", "/kopi", {tree.path("a"), tree.path("b")});
+        p.dato = QStringLiteral("03-05-2024");
+        p.size = 850;
+        p.sizeS = QStringLiteral("850 bytes");
+        p.backupDato = QStringLiteral("ingen");
+        p.backupSizeS = QStringLiteral("ukendt");
+        setProfiles(m, {p, profile("Q", "/kopi", {tree.path("c")})});
+        const auto walk = holdWalk();
+        const auto letGo = qScopeGuard([walk] { walk->letGo(); });
+        QSignalSpy measured(profilform, &Tprofilform::sizesMeasured);
+        QCOMPARE(profilform->readProfiler(), 2);
+        walk->waitEntered();
+
+        // every column the profile gives is there while the walk is held
+        QCOMPARE(profilform->windowTitle(), QStringLiteral("2 profiler"));
+        QCOMPARE(rowTexts(0), (QStringList{"03-05-2024", "850 bytes", "…", "P", "/kopi", "ingen", "ukendt"}));
+        QCOMPARE(rowTexts(1).value(2), QStringLiteral("…"));
+        QCOMPARE(profilform->ProgressBar->value(), 0);
+        QCOMPARE(profilform->ProgressBar->maximum(), 2);
+
+        // a folder that vanishes during the walk counts 0
+        QVERIFY(QDir(tree.path("b")).removeRecursively());
+        walk->letGo();
+        QVERIFY(measured.wait());
+        QCOMPARE(profilform->profilliste->item(0, 2)->text(), THandlinger::getSizeString(1000));
+        QCOMPARE(profilform->profilliste->item(1, 2)->text(), THandlinger::getSizeString(500));
+        QCOMPARE(m->profil[0].newSize, int64_t(1000));
+        QCOMPARE(m->profil[0].newSizeS, THandlinger::getSizeString(1000));
+        QCOMPARE(m->profil[1].newSize, int64_t(500));
+        QCOMPARE(profilform->ProgressBar->value(), 2);
+    }
+
+    void aNewFillStopsTheWalkInFlight()
+    {
+        testing_support::Tree tree;
+        tree.createFile("a/1", QByteArray(1000, 'x'));
+        tree.createFile("b/2", QByteArray(24, 'x'));
+        setProfiles(m, {profile("P", "/kopi", {tree.path("a"), tree.path("b")})});
+        const auto first = holdWalk();
+        const auto letFirstGo = qScopeGuard([first] { first->letGo(); });
+        profilform->readProfiler();
+        first->waitEntered();
+
+        // the profile changed meanwhile: "Opdater" while the first walk is held
+        setProfiles(m, {profile("P", "/kopi", {tree.path("b")})});
+        const auto second = holdWalk();
+        const auto letSecondGo = qScopeGuard([second] { second->letGo(); });
+        QVERIFY(profilform->aOpdaterProfilliste->execute());
+        first->letGo();
+        second->waitEntered();
+        // the first walk has ended without its second folder; what it sent has arrived
+        QCOMPARE(first->calls.load(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(profilform->profilliste->item(0, 2)->text(), QStringLiteral("…"));
+        QCOMPARE(profilform->ProgressBar->value(), 0);
+
+        QSignalSpy measured(profilform, &Tprofilform::sizesMeasured);
+        second->letGo();
+        QVERIFY(measured.wait());
+        QCOMPARE(profilform->profilliste->item(0, 2)->text(), THandlinger::getSizeString(24));
+        QCOMPARE(m->profil[0].newSize, int64_t(24));
+        QCOMPARE(profilform->ProgressBar->value(), 1);
+    }
+
+    void closingDuringAWalkEndsIt()
+    {
+        testing_support::Tree tree;
+        tree.createFile("a/1", QByteArray(1000, 'x'));
+        setProfiles(m, {profile("P", "/kopi", {tree.path("a")})});
+        // the walk goes on only once the list has told it to stop
+        auto entered = std::make_shared<std::atomic_bool>(false);
+        auto counted = std::make_shared<std::atomic<int64_t>>(-1);
+        profilform->folderMeasure = [entered, counted](const QString &folder, const std::atomic_bool &stop) {
+            *entered = true;
+            entered->notify_all();
+            stop.wait(false);
+            *counted = platform::dirSize(folder, true, &stop);
+            return counted->load();
+        };
+        idle();
+        profilform->readProfiler();
+        entered->wait(false);
+        QVERIFY(m->close());
+        destroyWindows();
+        QVERIFY(!profilform);
+        QCOMPARE(counted->load(), int64_t(0));
     }
 
     void activatingNeedsASelectedRow()

@@ -237,8 +237,9 @@ private Q_SLOTS:
         QCOMPARE(cell(p->profilliste, efter, BackupDato), idag());
         // the size of the last run, as the backup of findings records it
         QCOMPARE(cell(p->profilliste, efter, BackupStoerrelse), THandlinger::getSizeString(nytBrev.size()));
-        QCOMPARE(cell(p->profilliste, efter, NyStoerrelse),
-                 THandlinger::getSizeString(nytBrev.size() + liste.size() + foto.size()));
+        // measured beside the window
+        QTRY_COMPARE(cell(p->profilliste, efter, NyStoerrelse),
+                     THandlinger::getSizeString(nytBrev.size() + liste.size() + foto.size()));
         QCOMPARE(cell(p->profilliste, efter, Destination), dest);
         // and the profile file holds the same
         m->readProfilerFromFile();
