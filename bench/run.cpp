@@ -221,7 +221,9 @@ bool findingsPairs(const QString &base, int n)
     const QString dest = base + QStringLiteral("/fund-dest");
     // every leaf folder and the 50 above them are findings too
     const int folders = std::max(1, n / 100);
-    if (!bench::makeTree(src, n - folders - std::min(folders, 50), folders, 0) || !QDir().mkpath(dest))
+    // an empty backup folder: without one the control stops to say so
+    if (!bench::makeTree(src, n - folders - std::min(folders, 50), folders, 0)
+        || !QDir().mkpath(dest + QStringLiteral("/Fund")))
         return false;
     Tmainform *m = createWindows();
     if (!m)
