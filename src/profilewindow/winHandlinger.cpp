@@ -365,8 +365,13 @@ void Twinform::udfoerKontrol(int kontrolNr)
 
         // how far it has come, and Esc or "Stop" ends it; the window stays responsive meanwhile
         StopKnap stopper(this);
-        funk->kontrolProgress = [this, &stopper](int64_t n) {
-            infoLabel->setText(QStringLiteral("Undersøger... %1 filer").arg(platform::formatInteger(n)));
+        // a new count at most ten times a second: each one is painted
+        QElapsedTimer vist;
+        funk->kontrolProgress = [this, &stopper, &vist](int64_t n) {
+            if (!vist.isValid() || vist.elapsed() >= 100) {
+                infoLabel->setText(QStringLiteral("Undersøger... %1 filer").arg(platform::formatInteger(n)));
+                vist.start();
+            }
             return !stopper.stop;
         };
         struct Glem {
