@@ -264,8 +264,10 @@ settle 2.8
 prog=$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null | tail -1)
 if [ -n "$prog" ]; then
     shot kopierer-fart "$prog"
-    xdotool windowactivate --sync "$prog" key Escape
-    waitfor '^Spørgsmål$' >/dev/null
+    # its "Stop", at the right under the bars
+    xdotool mousemove --window "$prog" 347 103 click 1
+    # xdotool's patterns know no ø
+    waitfor '^Sp.rgsm.l$' >/dev/null
     settle 0.5
     # "Nej" is the default; "Ja" is the next button
     xdotool key Tab; settle 0.2; xdotool key space

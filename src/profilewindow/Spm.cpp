@@ -71,7 +71,13 @@ TspmForm::TspmForm(QWidget *parent)
     // a question that deletes must not be answered "Ja" by a stray Enter
     nejKnap->setDefault(true);
 
-    dialogs::setQuestionDialog([this](const QString &text, QWidget *) { return spoerg(text); });
+    dialogs::setQuestionDialog([this](const QString &text, QWidget *owner) {
+        // asked from a window kept on top (the progress window), it must not open behind it
+        const bool onTop = owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+            setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        return spoerg(text);
+    });
 }
 
 TspmForm::~TspmForm()

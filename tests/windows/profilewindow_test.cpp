@@ -499,6 +499,32 @@ private Q_SLOTS:
         QVERIFY(!spmForm->isVisible());
         dialogs::setResponder(r);
     }
+
+    // The progress window stays on top of the others: its "Stop" question
+    // opened behind it, where the user could not see it.
+    void aQuestionFromAWindowOnTopOpensAboveIt()
+    {
+        dialogs::setResponder(nullptr);
+        QWidget onTop(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        onTop.show();
+        bool above = false;
+        QTimer::singleShot(0, spmForm, [&] {
+            above = spmForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && spmForm->isVisible();
+            spmForm->nejKnap->click();
+        });
+        QVERIFY(!dialogs::question(QStringLiteral("Skal kopieringen stoppes?"), &onTop));
+        QVERIFY(above);
+        // asked from an ordinary window, it is an ordinary window again
+        QTimer::singleShot(0, spmForm, [&] {
+            above = spmForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            spmForm->nejKnap->click();
+        });
+        QWidget plain;
+        plain.show();
+        QVERIFY(!dialogs::question(QStringLiteral("Skal profilen slettes?"), &plain));
+        QVERIFY(!above);
+        dialogs::setResponder(r);
+    }
 };
 
 WINDOWS_TEST_MAIN(ProfileWindowTest)
