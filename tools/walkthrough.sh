@@ -266,8 +266,8 @@ if [ -n "$prog" ]; then
     shot kopierer-fart "$prog"
     # its "Stop", at the right under the bars
     xdotool mousemove --window "$prog" 347 103 click 1
-    # xdotool's patterns know no ø
-    waitfor '^Sp.rgsm.l$' >/dev/null
+    # ø is two bytes to xdotool's patterns
+    waitfor '^Sp.*rgsm.*l$' >/dev/null
     settle 0.5
     # "Nej" is the default; "Ja" is the next button
     xdotool key Tab; settle 0.2; xdotool key space
