@@ -97,6 +97,19 @@ shot() {
     echo "screenshot: $shots/$1.png"
 }
 settle() { sleep "${1:-0.6}"; }
+# the progress window of a copy: until it shows (up to 10 s), until it is gone (up to 60 s)
+progressShown() {
+    for _ in $(seq 1 200); do
+        [ -n "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && return
+        sleep 0.05
+    done
+}
+progressGone() {
+    for _ in $(seq 1 240); do
+        [ -z "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && return
+        sleep 0.25
+    done
+}
 type_slowly() { xdotool type --delay 70 "$1"; settle 0.4; }
 # the program's own message boxes carry the caption "Tvillo" and close on Enter
 answer() { settle 0.5; xdotool key Return; settle; }
@@ -147,10 +160,7 @@ xdotool windowactivate --sync "$list"
 press alt+F4
 xdotool windowactivate --sync "$main"
 press ctrl+b
-for _ in $(seq 1 120); do
-    [ -z "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
-    sleep 0.5
-done
+progressGone
 settle 1
 press Return
 check "the first backup holds ~/Dokumenter" cmp -s "$HOME/Dokumenter/Breve/anna.txt" "$T/Backup/Dokumenter/Dokumenter/Breve/anna.txt"
@@ -233,17 +243,11 @@ step "Backup"
 xdotool windowactivate --sync "$main"; settle
 xdotool key ctrl+b
 # the progress window, caught while it copies
-for _ in $(seq 1 200); do
-    [ -n "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
-    sleep 0.05
-done
+progressShown
 settle 1.2
 shot kopierer "$main"
 # the result message
-for _ in $(seq 1 120); do
-    [ -z "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
-    sleep 0.5
-done
+progressGone
 settle 1
 answer
 B="$T/Backup/Dokumenter og billeder"
@@ -255,10 +259,7 @@ check "film.mp4 in the backup" cmp -s "$K/Billeder/Sommer/film.mp4" "$B/Billeder
 step "A second backup, stopped halfway"
 xdotool windowactivate --sync "$main"; settle
 xdotool key ctrl+b
-for _ in $(seq 1 200); do
-    [ -n "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
-    sleep 0.05
-done
+progressShown
 # the speed and the time left show after two seconds
 settle 2.8
 prog=$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null | tail -1)
@@ -271,10 +272,7 @@ if [ -n "$prog" ]; then
     settle 0.5
     # "Nej" is the default; "Ja" is the next button
     xdotool key Tab; settle 0.2; xdotool key space
-    for _ in $(seq 1 120); do
-        [ -z "$(xdotool search --onlyvisible --name '^Kopierer$' 2>/dev/null)" ] && break
-        sleep 0.25
-    done
+    progressGone
     settle 1
     report=$(xdotool getactivewindow getwindowname 2>/dev/null)
     answer

@@ -9,21 +9,11 @@ set -eu
 driver=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${2:-}" != "--inside" ]; then
-    ns="unshare --mount"
-    [ "$(id -u)" -eq 0 ] || ns="unshare --mount --map-root-user"
-    if ! $ns sh -c 'd=$(mktemp -d) && mount -t tmpfs -o size=1m none "$d"' 2>/dev/null; then
-        echo "SKIP: no small file system can be mounted here (unshare and mount of a tmpfs were refused)"
-        exit 77
-    fi
-    exec $ns sh "$here/full_disk_test.sh" "$driver" --inside
-fi
+. "$here/../support/small_disk.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/full-disk.XXXXXX")
 disk="$work/disk"
-mkdir -p "$disk"
-mount -t tmpfs -o size=8m tvillo-full "$disk"
-trap 'umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
+small_disk "$disk" 8m
 fail() { echo "FAIL: $*" >&2; exit 1; }
 sums() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 

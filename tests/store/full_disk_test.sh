@@ -8,21 +8,11 @@ set -eu
 driver=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${2:-}" != "--inside" ]; then
-    ns="unshare --mount"
-    [ "$(id -u)" -eq 0 ] || ns="unshare --mount --map-root-user"
-    if ! $ns sh -c 'd=$(mktemp -d) && mount -t tmpfs -o size=1m none "$d"' 2>/dev/null; then
-        echo "SKIP: no small file system can be mounted here (unshare and mount of a tmpfs were refused)"
-        exit 77
-    fi
-    exec $ns sh "$here/full_disk_test.sh" "$driver" --inside
-fi
+. "$here/../support/small_disk.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/store-full.XXXXXX")
 disk="$work/Profiler"
-mkdir -p "$disk"
-mount -t tmpfs -o size=64k tvillo-store-full "$disk"
-trap 'umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
+small_disk "$disk" 64k
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$driver" "$disk" Fotos 3 > "$work/log" 2>&1 || { cat "$work/log"; fail "the first save failed"; }
