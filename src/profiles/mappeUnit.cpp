@@ -634,7 +634,7 @@ void Tmappeform::afkrydsAlle(bool afkrydset)
 void Tmappeform::saetDestignation()
 {
     const QString mappe = funk->Mappe();
-    if (const QString problem = profilfil::lineProblem(QStringLiteral("Mappen"), mappe); !problem.isEmpty()) {
+    if (const QString problem = profilfil::lineProblem(QStringLiteral("Destinationen"), mappe); !problem.isEmpty()) {
         dialogs::information(problem, this);
         return;
     }
