@@ -166,10 +166,7 @@ Toptform::Toptform(QWidget *parent)
     knapper->addWidget(okKnap);
 
     optFilnavn = (mainform ? mainform->optDir : QString()) + QStringLiteral("optform.txt");
-    QStringList l;
-    if (!mainform || !platform::readLines(optFilnavn, l))
-        l.clear();
-    kunNyeOgAendrede = parseOptSettings(l).kunNyeOgAendrede;
+    kunNyeOgAendrede = mainform && readOptSettings(mainform->optDir).kunNyeOgAendrede;
     kunNyeBox->setChecked(kunNyeOgAendrede);
     if (mainform)
         mainform->kunNyeOgAendrede = kunNyeOgAendrede;

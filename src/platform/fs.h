@@ -65,6 +65,12 @@ inline bool newerAt(std::int64_t sourceNs, std::int64_t copyNs, std::int64_t res
     return sourceNs - copyNs >= resolutionNs;
 }
 
+// Neither time newer than the other at that resolution: a copy's own time.
+inline bool sameTimeAt(std::int64_t aNs, std::int64_t bNs, std::int64_t resolutionNs)
+{
+    return !newerAt(aNs, bNs, resolutionNs) && !newerAt(bNs, aNs, resolutionNs);
+}
+
 // The finest difference of modification times the file system holding `dir`
 // keeps: 2 s on FAT, 1 s on exFAT through FUSE; never below 1 ms, where file
 // systems differ anyway.

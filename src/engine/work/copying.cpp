@@ -199,8 +199,7 @@ bool Job::makeWayFor(const QString &src, const QString &dst)
     // the backup may lie on FAT or exFAT, whose times are rounded
     if (backupResolutionNs == 0)
         backupResolutionNs = platform::mtimeResolutionNs(preDir(src));
-    if (srcSize == dstSize && !platform::newerAt(srcTime, dstTime, backupResolutionNs)
-        && !platform::newerAt(dstTime, srcTime, backupResolutionNs))
+    if (srcSize == dstSize && platform::sameTimeAt(srcTime, dstTime, backupResolutionNs))
         return true;
     if (platform::Status s = platform::moveToTrash(dst); !s) {
         fail(src, dst + QStringLiteral(": afviger fra sin kopi i backuppen og er ikke overskrevet, da den ikke kunne "
@@ -253,7 +252,7 @@ bool Job::upToDate(const platform::EntryStat &src, const platform::Folder &targe
         return false;
     // a copy's time as the destination could keep it, as rsync's --modify-window
     const std::int64_t res = resolutionOf(dst.dev, targetPath);
-    if (platform::newerAt(src.mtimeNs, dst.mtimeNs, res) || platform::newerAt(dst.mtimeNs, src.mtimeNs, res))
+    if (!platform::sameTimeAt(src.mtimeNs, dst.mtimeNs, res))
         return false;
     // FAT and exFAT keep no permission bits: there they never differ
     if (dst.mode != src.mode && res <= 1000000 && !target.setMode(name, src.mode))

@@ -178,12 +178,6 @@ int ProfileStore::indexOf(const QString &navn) const
     return -1;
 }
 
-TProfilRecord *ProfileStore::find(const QString &navn)
-{
-    const int i = indexOf(navn);
-    return i < 0 ? nullptr : &profil[std::size_t(i)];
-}
-
 Status ProfileStore::save(int i)
 {
     if (i < 0 || i >= int(profil.size()))

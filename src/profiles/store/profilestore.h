@@ -26,7 +26,6 @@ public:
 
     // The index of the profile with exactly this name, -1 when there is none.
     int indexOf(const QString &navn) const;
-    TProfilRecord *find(const QString &navn);
 
     // Writes profile i whole: a new file beside the old one, renamed over it,
     // so a failed save leaves the old file as it was. The creation date on
@@ -36,9 +35,6 @@ public:
 
     // Forgets profile i; its file is the caller's to delete (to the trash or not).
     void forget(int i);
-
-    // Tells the listeners that the array changed, after a caller changed it.
-    void announce() { Q_EMIT listChanged(); }
 
 Q_SIGNALS:
     void listChanged();
