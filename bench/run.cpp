@@ -3,7 +3,7 @@
 // cache, and prints each pair as a ratio (engine time / tool time).
 //
 //   tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] [--findings-only [N]]
-//                [--start-only [N]]
+//                [--start-only [N]] [--repeat-only]
 //
 // The trees go into a fresh folder under FOLDER (default: $TMPDIR or /tmp)
 // and are deleted at the end. --files sets the size of the large tree
@@ -14,6 +14,7 @@
 #include "actions.h"
 #include "controls.h"
 #include "copying.h"
+#include "room.h"
 #include "fs.h"
 #include "functions.h"
 #include "profilUnit.h"
@@ -165,13 +166,16 @@ void report(const char *what, const char *otherName, const Pair &p, double targe
     std::fflush(stdout);
 }
 
-// The backup as the engine runs it, without a window: count, copy, sync.
+// The backup as the engine runs it, without a window: count, room, copy, sync.
 void engineBackup(const QString &src, const QString &dst, bool skipUnchanged = false)
 {
-    std::int64_t bytes = 0;
-    std::int32_t files = 0;
-    work::countFolder(src, bytes, files, nullptr);
+    work::Survey survey;
+    work::survey(src, dst + u'/' + work::slutDir(src), survey, nullptr);
+    std::int64_t free = 0;
+    if (!work::roomFor(dst, survey.bytesToWrite, free))
+        std::fprintf(stderr, "no room for the backup\n");
     work::Job job;
+    job.survey = &survey;
     job.skipUnchanged = skipUnchanged;
     work::backup({src}, dst, job);
     if (!job.failures.empty())
@@ -355,6 +359,18 @@ void repeatPairs(const QString &tree, const QString &backupDir, const QString &b
     removeIfThere(cpCopy);
 }
 
+// The tree of the 100,000 files and its complete backup, for the repeat pairs alone.
+bool repeatOnlyPairs(const QString &base)
+{
+    const QString tree = base + QStringLiteral("/data");
+    if (!bench::makeTree(tree, g_files, std::max(1, g_files / 20), 100))
+        return false;
+    const QString backupDir = base + QStringLiteral("/backup");
+    work::Job job;
+    work::backup({tree}, backupDir, job);
+    repeatPairs(tree, backupDir, base);
+    return true;
+}
 
 // One start of the real program on the offscreen platform with its data in
 // `xdg`: from the spawn to the byte the program writes once its main window
@@ -485,6 +501,7 @@ int main(int argc, char **argv)
     bool smallOnly = false;
     int findingsOnly = 0;
     int startOnly = 0;
+    bool repeatOnly = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
@@ -499,13 +516,15 @@ int main(int argc, char **argv)
             findingsOnly = 100000;
             if (i + 1 < args.size() && args[i + 1].toInt() > 0)
                 findingsOnly = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--repeat-only")) {
+            repeatOnly = true;
         } else if (args[i] == QLatin1String("--start-only")) {
             startOnly = 100000;
             if (i + 1 < args.size() && args[i + 1].toInt() > 0)
                 startOnly = args[++i].toInt();
         } else {
             std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] "
-                                 "[--findings-only [N]] [--start-only [N]]\n");
+                                 "[--findings-only [N]] [--start-only [N]] [--repeat-only]\n");
             return 2;
         }
     }
@@ -524,6 +543,8 @@ int main(int argc, char **argv)
         return findingsPairs(base, findingsOnly) ? 0 : 1;
     if (startOnly > 0)
         return startPair(base, startOnly) ? 0 : 1;
+    if (repeatOnly)
+        return repeatOnlyPairs(base) ? 0 : 1;
 
     // 1. Backup of many small files, and of a few large ones
     const QString small = base + QStringLiteral("/smaa");

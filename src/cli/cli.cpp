@@ -334,28 +334,29 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
 
     TerminalObserver observer(navn, quiet);
     // the destination inside a source folder is not counted, as it is not copied
-    std::int64_t bytes = 0;
-    std::int32_t files = 0;
+    work::Survey survey;
     platform::FileId destId;
     const bool skip = platform::fileId(destDir, destId);
     for (const QString &f : mapper)
-        work::countFolder(f, bytes, files, &observer, skip ? &destId : nullptr);
+        work::survey(f, destDir + u'/' + work::slutDir(f), survey, &observer, skip ? &destId : nullptr);
     observer.finish();
+    const std::int64_t bytes = survey.bytes;
+    const std::int32_t files = survey.files;
     if (g_stop) {
         err(prefix + profileBackup::stopText(0, files) + u' ' + profileBackup::kDatoUaendret);
         return kSomeFailed;
     }
     // no one to ask whether to go on: a backup that cannot fit is not begun
-    std::int64_t needed = 0;
     std::int64_t free = 0;
-    if (!work::roomFor(mapper, destDir, needed, free))
-        return notTaken(work::roomShortage(needed, free) + QStringLiteral(" Der er ikke taget backup."));
+    if (!work::roomFor(destDir, survey.bytesToWrite, free))
+        return notTaken(work::roomShortage(survey.bytesToWrite, free) + QStringLiteral(" Der er ikke taget backup."));
     if (!quiet)
         err(QStringLiteral("Backup af \"%1\" til %2: %3, %4.").arg(navn, destDir, filer(files), work::sizeText(bytes)));
 
     work::Job job;
     job.observer = &observer;
     job.skipUnchanged = kunNye;
+    job.survey = &survey;
     observer.startCopy(bytes, files);
     bool completed = false;
     try {

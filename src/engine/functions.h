@@ -18,6 +18,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 namespace platform { struct FileId; }
+namespace work { class Survey; }
 
 // The engine's folder-changed event: the chosen folder.
 using TonDirectoryChange = std::function<void(const QString &valgtMappe)>;
@@ -258,4 +259,7 @@ public:
 private:
     // a folder the counting leaves out: the destination, where it lies inside a source
     const platform::FileId *m_countSkip = nullptr;
+    // while a backup counts: what it learns for the copy, and where the copies go
+    work::Survey *m_survey = nullptr;
+    QString m_surveyDest;
 };

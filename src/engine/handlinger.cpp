@@ -99,11 +99,10 @@ private:
 
 // Before anything is written: a copy that will not fit goes on only when the
 // user says so. Where the free space cannot be told, nothing is asked.
-bool roomOrGoOn(const QStringList &folders, const QString &destDir)
+bool roomOrGoOn(std::int64_t needed, const QString &destDir)
 {
-    std::int64_t needed = 0;
     std::int64_t free = 0;
-    if (work::roomFor(folders, destDir, needed, free))
+    if (work::roomFor(destDir, needed, free))
         return true;
     return dialogs::question(work::roomShortage(needed, free) + QStringLiteral("\rSkal kopieringen fortsætte alligevel?"));
 }
@@ -113,7 +112,14 @@ bool roomOrGoOn(const QStringList &folders, const QString &destDir)
 void THandlinger::taelMappe(const QString &mappe)
 {
     ProgressObserver counting(*this, ProgressObserver::PerFile::Nothing);
-    work::countFolder(mappe, totalSize, antalFiler, &counting, m_countSkip);
+    work::Survey alone(false);
+    work::Survey &s = m_survey ? *m_survey : alone;
+    const std::int64_t bytes = s.bytes;
+    const std::int32_t files = s.files;
+    const QString target = m_surveyDest.isEmpty() ? QString() : m_surveyDest + u'/' + work::slutDir(mappe);
+    work::survey(mappe, target, s, &counting, m_countSkip);
+    totalSize += s.bytes - bytes;
+    antalFiler += s.files - files;
 }
 
 bool THandlinger::kopierMedProgress(const QString &source, const QString &dest)
@@ -139,6 +145,8 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
     job.trashChanged = restore;
     job.usersTree = restore;
     job.skipUnchanged = skipUnchanged;
+    work::Survey survey;
+    job.survey = &survey;
     bool ok = false;
     try {
         ProgressFrame frame(*this);
@@ -148,20 +156,26 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
         // the destination inside a source folder is not counted, as it is not copied
         platform::FileId dest;
         m_countSkip = platform::fileId(destDir, dest) ? &dest : nullptr;
+        m_survey = &survey;
+        m_surveyDest = destDir;
         for (const QString &f : aList)
             taelMappe(f);
         m_countSkip = nullptr;
+        m_survey = nullptr;
+        m_surveyDest.clear();
         antalMapper = int32_t(aList.size());
         visMapper(antalMapper, 100);
         letQueueRun();
         filesToCopy = antalFiler;
         visKopieringsInfo(QString());
         // stopped while counting, or no room and the user stops: nothing is begun
-        const bool goOn = !o.stopRequested() && roomOrGoOn(aList, destDir);
+        const bool goOn = !o.stopRequested() && roomOrGoOn(survey.bytesToWrite, destDir);
         ok = !goOn || work::backup(aList, destDir, job);
         stoppedByUser = !goOn || o.stopRequested();
     } catch (...) {
         m_countSkip = nullptr;
+        m_survey = nullptr;
+        m_surveyDest.clear();
         antalKopierede = job.copied;
         trashedCount = job.trashed;
         failures = std::move(job.failures);

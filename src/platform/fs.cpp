@@ -869,6 +869,14 @@ Status Folder::setMode(const QByteArray &name, std::uint32_t mode) const
     return {};
 }
 
+EntryStat Folder::own() const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return {};
+    return toEntryStat(st);
+}
+
 bool Folder::id(FileId &out) const
 {
     struct stat st;

@@ -160,6 +160,8 @@ public:
     EntryKind kindOf(const QByteArray &name, std::int64_t *mtimeNs = nullptr, std::int64_t *size = nullptr) const;
     bool id(FileId &out) const;
     EntryStat stat(const QByteArray &name) const;
+    // The folder's own status.
+    EntryStat own() const;
     // Sets the permission bits of `name`, never through a link.
     Status setMode(const QByteArray &name, std::uint32_t mode) const;
 

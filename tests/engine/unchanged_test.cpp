@@ -146,13 +146,45 @@ TEST(SkipUnchanged, TimesAreComparedAtTheDestinationsResolution)
     job.skipUnchanged = true;
     const platform::EntryStat s = platform::entryStat(t.path("src/f"));
     const platform::Folder target(t.path("dst"));
+    const auto upToDate = [&](const platform::EntryStat &src, const QByteArray &name) {
+        return job.upToDate(src, target.stat(name), target, t.path("dst"), name);
+    };
     // on this file system the 0.999 s differ
-    EXPECT_FALSE(job.upToDate(s, target, t.path("dst"), "f"));
+    EXPECT_FALSE(upToDate(s, "f"));
     job.skipUnchanged = false;
-    EXPECT_FALSE(job.upToDate(platform::entryStat(t.path("dst/f")), target, t.path("dst"), "f"));
+    EXPECT_FALSE(upToDate(platform::entryStat(t.path("dst/f")), "f"));
     job.skipUnchanged = true;
-    EXPECT_TRUE(job.upToDate(platform::entryStat(t.path("dst/f")), target, t.path("dst"), "f"));
+    EXPECT_TRUE(upToDate(platform::entryStat(t.path("dst/f")), "f"));
     // a link in the destination is never taken for the file
     ::symlink("f", QFile::encodeName(t.path("dst/l")).constData());
-    EXPECT_FALSE(job.upToDate(s, target, t.path("dst"), "l"));
+    EXPECT_FALSE(upToDate(s, "l"));
+}
+
+// The count looks at the copies once, for the copy that follows: a link where
+// a folder of the backup was must not make the copies behind it count as ours.
+TEST(SkipUnchanged, CopiesBehindALinkInTheBackupAreNeverTakenForItsOwn)
+{
+    for (const QString linked : {"Dok", "Dok/sub"}) {
+        SCOPED_TRACE(qPrintable(linked));
+        EngineFixture f;
+        f.funk->skipUnchanged = true;
+        f.t.createFile("home/Dok/a", "top", kOld);
+        f.t.createFile("home/Dok/sub/b", "deep", kOld);
+        const QStringList src{f.t.path("home/Dok")};
+        ASSERT_EQ(f.funk->Backup(src, f.t.path("backup")), 0);
+        ASSERT_EQ(f.funk->Backup(src, f.t.path("andet")), 0);
+        ASSERT_TRUE(platform::removePath(f.t.path("backup/" + linked)));
+        ASSERT_EQ(::symlink(QFile::encodeName(f.t.path("andet/" + linked)).constData(),
+                            QFile::encodeName(f.t.path("backup/" + linked)).constData()),
+                  0);
+        const Stamp behind = stamp(f.t.path("andet/Dok/sub/b"));
+        f.t.ageFolders("home");
+
+        ASSERT_EQ(f.funk->Backup(src, f.t.path("backup")), 0);
+        EXPECT_TRUE(f.funk->failures.empty());
+        EXPECT_EQ(platform::entryKind(f.t.path("backup/" + linked)), platform::EntryKind::Dir);
+        EXPECT_EQ(f.t.read("backup/Dok/a"), QByteArray("top"));
+        EXPECT_EQ(f.t.read("backup/Dok/sub/b"), QByteArray("deep"));
+        EXPECT_EQ(stamp(f.t.path("andet/Dok/sub/b")).ctimeNs, behind.ctimeNs);
+    }
 }

@@ -106,6 +106,7 @@ TEST(UnfriendlyTree, FilesThatVanishOrGrowAfterTheCount)
     e.t.createFile("src/Data/bliver", "uændret");
     e.t.createFile("src/Data/mappe/forsvinder-med", "væk");
     const QByteArray grown = QByteArray("lille") + QByteArray(3 << 20, 'v');
+    e.t.ageFolders("src");
     betweenCountAndCopy(e, [&] {
         QFile::remove(e.t.path("src/Data/forsvinder"));
         QDir(e.t.path("src/Data/mappe")).removeRecursively();

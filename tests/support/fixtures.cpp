@@ -1,11 +1,15 @@
 #include "fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace testing_support {
 
@@ -34,6 +38,19 @@ QString Tree::createDir(const QString &rel)
     const QString p = path(rel);
     QDir().mkpath(p);
     return p;
+}
+
+void Tree::ageFolders(const QString &rel)
+{
+    const auto age = [](const QString &dir) {
+        const struct timespec t[2] = {{0, UTIME_OMIT}, {1500000000, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(dir).constData(), t, AT_SYMLINK_NOFOLLOW);
+    };
+    QDirIterator it(path(rel), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        age(it.next());
+    age(path(rel));
 }
 
 QByteArray Tree::read(const QString &rel) const

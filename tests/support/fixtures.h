@@ -28,6 +28,9 @@ public:
     // Creates a file with its parent folders; an invalid mtime leaves it as written.
     QString createFile(const QString &rel, const QByteArray &bytes = {}, const QDateTime &mtime = {});
     QString createDir(const QString &rel);
+    // Gives the folder and every folder below it a time long past, as in a
+    // tree no one has changed for a while.
+    void ageFolders(const QString &rel);
     QByteArray read(const QString &rel) const;
 
 private:

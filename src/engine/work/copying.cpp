@@ -242,12 +242,11 @@ std::int64_t Job::resolutionOf(std::uint64_t dev, const QString &dir)
     return r;
 }
 
-bool Job::upToDate(const platform::EntryStat &src, const platform::Folder &target, const QString &targetPath,
-                   const QByteArray &name)
+bool Job::upToDate(const platform::EntryStat &src, const platform::EntryStat &dst, const platform::Folder &target,
+                   const QString &targetPath, const QByteArray &name)
 {
     if (!skipUnchanged || src.kind != platform::EntryKind::File)
         return false;
-    const platform::EntryStat dst = target.stat(name);
     if (dst.kind != platform::EntryKind::File || dst.size != src.size)
         return false;
     // a copy's time as the destination could keep it, as rsync's --modify-window
@@ -260,51 +259,124 @@ bool Job::upToDate(const platform::EntryStat &src, const platform::Folder &targe
     return true;
 }
 
-void countFolder(const QString &dir, std::int64_t &bytes, std::int32_t &files, Observer *observer,
-                 const platform::FileId *skip)
+Survey::Survey(bool keepEntries)
+    : m_keep(keepEntries),
+      m_startNs(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::system_clock::now().time_since_epoch()).count())
 {
-    struct Walk {
-        std::int64_t &bytes;
-        std::int32_t &files;
-        Observer *observer;
-        const platform::FileId *skip;
-        std::vector<platform::RawEntry> entries;
+}
 
-        void folder(const platform::Folder &f)
-        {
-            if (skip) {
-                platform::FileId id;
-                if (f.id(id) && id == *skip)
-                    return;
-            }
-            std::vector<platform::RawEntry> here;
-            f.entries(here);
-            for (const platform::RawEntry &e : here) {
-                if (observer && observer->stopRequested())
-                    return;
-                if (e.kind == platform::EntryKind::Dir) {
-                    if (observer)
-                        observer->folderCounted();
-                    folder(platform::Folder(f, e.name));
-                } else if (isCopied(e.kind)) {
-                    std::int64_t size = 0;
-                    if (f.kindOf(e.name, nullptr, &size) == platform::EntryKind::None)
-                        continue; // gone meanwhile
-                    bytes += size;
-                    ++files;
-                }
+bool Survey::take(const QString &folder, std::int64_t mtimeNs, std::vector<Entry> &out)
+{
+    const auto it = m_folders.find(folder);
+    if (it == m_folders.end())
+        return false;
+    const bool same = it->mtimeNs == mtimeNs;
+    if (same)
+        out = std::move(it->entries);
+    m_folders.erase(it);
+    return same;
+}
+
+void Survey::keep(const QString &folder, std::int64_t mtimeNs, std::vector<Entry> &&entries)
+{
+    // a folder time can be as coarse as two seconds: one this close to the
+    // count may have changed again without its time showing it
+    constexpr std::int64_t kCoarsest = 2'000'000'000;
+    if (!m_keep || m_kept + entries.size() > kMaxKept || mtimeNs > m_startNs - kCoarsest)
+        return;
+    m_kept += entries.size();
+    m_folders.insert(folder, {mtimeNs, std::move(entries)});
+}
+
+namespace {
+
+// The entries of `f`, files and links with their status, and where `copies`
+// is open the status of the entry of the same name there. False when `f`
+// cannot be read; errno says why.
+bool readEntries(const platform::Folder &f, const platform::Folder &copies, std::vector<Survey::Entry> &out,
+                 Observer *observer)
+{
+    std::vector<platform::RawEntry> raw;
+    if (!f.entries(raw))
+        return false;
+    out.clear();
+    out.reserve(raw.size());
+    for (platform::RawEntry &r : raw) {
+        if (observer && observer->stopRequested())
+            break;
+        Survey::Entry e;
+        e.self.kind = r.kind;
+        if (isCopied(r.kind)) {
+            e.self = f.stat(r.name);
+            if (e.self.kind == platform::EntryKind::None)
+                continue; // gone meanwhile
+            if (copies.isOpen() && isCopied(e.self.kind)) {
+                e.copy = copies.stat(r.name);
+                e.copyKnown = true;
             }
         }
-    };
-    Walk w{bytes, files, observer, skip, {}};
-    w.folder(platform::Folder(dir));
+        e.name = std::move(r.name);
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+struct SurveyWalk {
+    Survey &into;
+    Observer *observer;
+    const platform::FileId *skip;
+
+    void folder(const platform::Folder &f, const QString &path, const platform::Folder &copies)
+    {
+        if (skip) {
+            platform::FileId id;
+            if (f.id(id) && id == *skip)
+                return;
+        }
+        // the time before the reading: a change while it reads moves it on
+        const std::int64_t mtimeNs = f.own().mtimeNs;
+        std::vector<Survey::Entry> here;
+        if (!readEntries(f, copies, here, observer))
+            return;
+        for (const Survey::Entry &e : here) {
+            if (observer && observer->stopRequested())
+                return;
+            if (e.self.kind == platform::EntryKind::Dir) {
+                if (observer)
+                    observer->folderCounted();
+                folder(platform::Folder(f, e.name), withSep(path) + platform::decodePath(e.name),
+                       copies.isOpen() ? platform::Folder(copies, e.name) : platform::Folder());
+            } else if (isCopied(e.self.kind)) {
+                into.bytes += e.self.size;
+                ++into.files;
+                const bool replaces = isCopied(e.copy.kind);
+                into.bytesToWrite += replaces ? std::max<std::int64_t>(0, e.self.size - e.copy.size) : e.self.size;
+            }
+        }
+        into.keep(path, mtimeNs, std::move(here));
+    }
+};
+
+} // namespace
+
+void survey(const QString &dir, const QString &target, Survey &into, Observer *observer,
+            const platform::FileId *skip)
+{
+    SurveyWalk w{into, observer, skip};
+    // a link where the copy's folder should be is replaced, never looked through
+    const platform::Folder copies(platform::Folder(preDir(target)), platform::encodePath(slutDir(target)));
+    w.folder(platform::Folder(dir), dir, copies);
 }
 
 void copyFolder(const QString &source, const QString &target, Job &job)
 {
-    std::vector<platform::DirEntry> entries;
-    if (platform::Status s = platform::listDir(source, entries); !s) {
-        job.fail(source, s.reason());
+    const platform::Folder f(source);
+    std::vector<Survey::Entry> entries;
+    if (!f.isOpen()
+        || (!(job.survey && job.survey->take(source, f.own().mtimeNs, entries))
+            && !readEntries(f, platform::Folder(), entries, nullptr))) {
+        job.fail(source, platform::Status::fromErrno(errno, source).reason());
         return;
     }
     const QString from = withSep(source);
@@ -312,18 +384,20 @@ void copyFolder(const QString &source, const QString &target, Job &job)
     platform::Folder targetFolder;
     if (job.skipUnchanged)
         targetFolder = platform::Folder(target);
-    for (const platform::DirEntry &e : entries) {
+    for (const Survey::Entry &e : entries) {
         if (job.stopped())
             return;
-        const QString src = from + e.name;
-        const QString dst = to + e.name;
-        switch (e.kind) {
+        const QString name = platform::decodePath(e.name);
+        const QString src = from + name;
+        const QString dst = to + name;
+        switch (e.self.kind) {
         case platform::EntryKind::File:
         case platform::EntryKind::Symlink:
-            if (!job.upToDate({e.kind, e.size, e.mtimeNs, e.mode, 0}, targetFolder, target,
-                              platform::encodePath(e.name)))
+            if (!job.skipUnchanged
+                || !job.upToDate(e.self, e.copyKnown ? e.copy : targetFolder.stat(e.name), targetFolder, target,
+                                 e.name))
                 job.copyFile(src, dst);
-            job.fileDone(dst, e.size);
+            job.fileDone(dst, e.self.size);
             break;
         case platform::EntryKind::Dir: {
             if (job.guardDestination) {
@@ -578,9 +652,10 @@ void restoreEntries(const QStringList &folders, const QStringList &entries, cons
             }
         } else if (isCopied(kind)) {
             const std::int64_t size = platform::fileSize(e);
-            const bool skip = job.skipUnchanged
-                && job.upToDate(platform::entryStat(e), platform::Folder(preDir(x)), preDir(x),
-                                platform::encodePath(slutDir(x)));
+            const platform::Folder to(preDir(x));
+            const QByteArray name = platform::encodePath(slutDir(x));
+            const bool skip =
+                job.skipUnchanged && job.upToDate(platform::entryStat(e), to.stat(name), to, preDir(x), name);
             if (!skip && !job.copyFile(e, x) && job.stopped()) {
                 --job.entriesHandled; // its copy was stopped: not restored
                 break;

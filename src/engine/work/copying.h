@@ -5,6 +5,7 @@
 #include "names.h"
 #include "observer.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,44 @@ private:
     QSet<QByteArray> m_keys;
 };
 
+// What the counting pass saw, kept for the copy that follows, so that the
+// copy reads no folder and looks at no file a second time: each folder's
+// entries with their own status and, where the copy's folder was there, the
+// status of the copy. A folder changed since (its time moved, or it was
+// changing while counted) is read again, as is every folder past kMaxKept.
+class Survey {
+public:
+    struct Entry {
+        QByteArray name;
+        platform::EntryStat self;
+        platform::EntryStat copy; // kind None: no copy there
+        bool copyKnown = false;   // the copy's folder was looked in
+    };
+    static constexpr std::size_t kMaxKept = 500000;
+
+    explicit Survey(bool keepEntries = true);
+    std::int64_t bytes = 0; // files (links by their own size) counted
+    std::int32_t files = 0;
+    // What the copies add to the destination: each file in full, or where it
+    // replaces a copy only what it is larger by.
+    std::int64_t bytesToWrite = 0;
+
+    // The entries of `folder`, handed over once, when they were kept and the
+    // folder's time is still `mtimeNs`.
+    bool take(const QString &folder, std::int64_t mtimeNs, std::vector<Entry> &out);
+    void keep(const QString &folder, std::int64_t mtimeNs, std::vector<Entry> &&entries);
+
+private:
+    struct Kept {
+        std::int64_t mtimeNs;
+        std::vector<Entry> entries;
+    };
+    bool m_keep;
+    std::int64_t m_startNs; // a folder changed this late may change again unseen
+    std::size_t m_kept = 0;
+    QHash<QString, Kept> m_folders;
+};
+
 // One copy operation: who listens, what failed, what was copied.
 struct Job {
     Observer *observer = nullptr;
@@ -53,6 +92,8 @@ struct Job {
     // Leave a file whose copy is already there: same size, same mtime at the
     // destination's resolution. The caller sets it from the user's choice.
     bool skipUnchanged = false;
+    // The counting pass of this copy, when it kept what it saw.
+    Survey *survey = nullptr;
 
     void fail(const QString &path, const QString &reason) { failures.push_back({path, reason}); }
     // One file or link over `dst`, with per-chunk progress; a failure is collected.
@@ -62,11 +103,11 @@ struct Job {
     bool stopped() const { return observer && observer->stopRequested(); }
     // restoreEntries: how many of its entries, from the first, it went through
     int entriesHandled = 0;
-    // With skipUnchanged: true when `name` in `target` (at `targetPath`) already
-    // is the copy of a file with `src`'s status; permission bits that alone
-    // differ are set on it. False means: copy it.
-    bool upToDate(const platform::EntryStat &src, const platform::Folder &target, const QString &targetPath,
-                  const QByteArray &name);
+    // With skipUnchanged: true when `name` in `target` (at `targetPath`), whose
+    // status is `dst`, already is the copy of a file with `src`'s status;
+    // permission bits that alone differ are set on it. False means: copy it.
+    bool upToDate(const platform::EntryStat &src, const platform::EntryStat &dst, const platform::Folder &target,
+                  const QString &targetPath, const QByteArray &name);
 
 private:
     bool makeWayFor(const QString &src, const QString &dst);
@@ -74,11 +115,12 @@ private:
     std::vector<std::pair<std::uint64_t, std::int64_t>> m_resolutions;
 };
 
-// The counting pass: files (links by their own size) and bytes below `dir`.
-// Sockets, FIFOs and devices are not copied, so they do not count.
-// `skip` is a folder left out, as copyFolder leaves out the destination.
-void countFolder(const QString &dir, std::int64_t &bytes, std::int32_t &files, Observer *observer,
-                 const platform::FileId *skip = nullptr);
+// The counting pass of a copy of `dir` into `target`: files (links by their
+// own size) and bytes below `dir`, and what their copies in `target` add.
+// Sockets, FIFOs and devices are not copied, so they do not count. `skip` is
+// a folder left out, as copyFolder leaves out the destination.
+void survey(const QString &dir, const QString &target, Survey &into, Observer *observer,
+            const platform::FileId *skip = nullptr);
 
 // Copies every file below `source` into `target`, creating its subfolders;
 // replaces what is there and deletes nothing.
