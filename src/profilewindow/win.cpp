@@ -156,11 +156,9 @@ void setAllChecks(QListWidget *liste, Qt::CheckState state)
         return;
     // only the marks: the include flags change by the user's own clicks alone
     const QSignalBlocker quiet(liste);
-    QAbstractItemModel *model = liste->model();
     {
-        // one change for the whole list: a change per row costs a pass over
-        // the view for each of them
-        const QSignalBlocker quietModel(model);
+        // no notice per row: each costs a pass over the view
+        const QSignalBlocker quietModel(liste->model());
         for (int i = 0; i < n; ++i) {
             QListWidgetItem *item = liste->item(i);
             if (item->type() == FindingItem::FindingType)
@@ -169,7 +167,9 @@ void setAllChecks(QListWidget *liste, Qt::CheckState state)
                 item->setCheckState(state);
         }
     }
-    emit model->dataChanged(model->index(0, 0), model->index(n - 1, 0), {Qt::CheckStateRole});
+    // Nor one for the whole list: the view lays out every row again for it,
+    // though a mark changes no row's size. The marks are read when painted.
+    liste->viewport()->update();
 }
 
 // The findings list lays out its rows at one height, from one sample row,
@@ -581,28 +581,32 @@ void Twinform::fillFindings(const QStringList &fund)
     // Each row is made whole before it joins the list (a row made inside the
     // list looks its place up again for every property, which grows with the
     // list), and the rows join unannounced: the view then takes the list
-    // afresh, as after the clear, instead of a notice per row. A long fill lets
-    // the window paint after a tenth of a second at the earliest, and only
-    // once the list has doubled since, as each paint lays out the whole list
-    // anew; the user's clicks wait for the whole list.
+    // afresh, as after the clear, instead of a notice per row. The view lays
+    // out every row it is told of, so it is told twice: of the first tenth of
+    // a second's rows, to show the top of the list early, and of all of them
+    // at the end. In between the window paints every tenth of a second; the
+    // user's clicks wait for the whole list.
     QElapsedTimer sincePainted;
     sincePainted.start();
+    bool topShown = false;
     qsizetype i = 0;
     while (i < fund.size()) {
-        const qsizetype shown = i;
         {
             const QSignalBlocker quiet(filliste->model());
             do {
                 for (const qsizetype end = std::min(i + 4096, fund.size()); i < end; ++i)
                     filliste->addItem(new FindingItem(fund[i]));
-            } while (i < fund.size() && (sincePainted.elapsed() < 100 || i < 2 * shown));
+            } while (i < fund.size() && sincePainted.elapsed() < 100);
         }
-        filliste->reset();
         if (i < fund.size()) {
+            if (!topShown)
+                filliste->reset();
+            topShown = true;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sincePainted.restart();
         }
     }
+    filliste->reset();
 }
 
 void Twinform::afkrydsAlle(QListWidget *liste) { setAllChecks(liste, Qt::Checked); }
