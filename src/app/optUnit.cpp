@@ -190,7 +190,9 @@ void Toptform::done(int r)
         kunNyeOgAendrede = kunNyeBox->isChecked();
         if (mainform) {
             mainform->kunNyeOgAendrede = kunNyeOgAendrede;
-            platform::writeLines(optFilnavn, optSettingsLines({kunNyeOgAendrede}));
+            // the choice holds from now on; a file that cannot be written
+            // leaves the one before for the next start
+            (void)platform::writeLines(optFilnavn, optSettingsLines({kunNyeOgAendrede}));
         }
     } else {
         kunNyeBox->setChecked(kunNyeOgAendrede);

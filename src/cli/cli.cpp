@@ -362,7 +362,7 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
         completed = work::backup(mapper, destDir, job);
     } catch (...) {
         observer.finish();
-        err(prefix + QStringLiteral("Der opstod en fejl."));
+        err(prefix + QStringLiteral("Der opstod en fejl: %1").arg(platform::currentExceptionReason()));
         tellFailures(navn, profileBackup::kIkkeKopieret, job.failures);
         notify(navn, false, false, job.failures);
         return kSomeFailed;

@@ -161,6 +161,7 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
         ok = !goOn || work::backup(aList, destDir, job);
         stoppedByUser = !goOn || o.stopRequested();
     } catch (...) {
+        qWarning("Uventet fejl under kopieringen: %s", qUtf8Printable(platform::currentExceptionReason()));
         m_countSkip = nullptr;
         antalKopierede = job.copied;
         trashedCount = job.trashed;

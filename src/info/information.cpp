@@ -305,7 +305,9 @@ void Tinfoform::gemOpt()
     const bool normal = !isMaximized() && !isMinimized() && !isFullScreen();
     const QRect g = normal ? geometry() : normalGeometry();
     const QPoint topLeft = normal ? pos() : g.topLeft();
-    writeIntSettings(optFilnavn, {topLeft.y(), topLeft.x(), g.width(), g.height(), m_leftWidth});
+    // settings are written whole or not at all: a failed write leaves the ones
+    // before it for the next start, and there is no one to tell at closing time
+    (void)writeIntSettings(optFilnavn, {topLeft.y(), topLeft.x(), g.width(), g.height(), m_leftWidth});
 }
 
 void Tinfoform::LoadStruktur()

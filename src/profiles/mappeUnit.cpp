@@ -438,7 +438,9 @@ void Tmappeform::hentOpt()
 
 void Tmappeform::gemOpt()
 {
-    platform::writeLines(optFilnavn, {
+    // settings are written whole or not at all: a failed write leaves the ones
+    // before it for the next start, and there is no one to tell at closing time
+    (void)platform::writeLines(optFilnavn, {
         QString::number(pos().x()),
         QString::number(pos().y()),
         QString::number(width()),

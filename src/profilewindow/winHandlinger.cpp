@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kUkendtFejl = QStringLiteral("Der opstod en ukendt fejl.");
+const QString kUnknownError = QStringLiteral("Der opstod en ukendt fejl.");
 using profileBackup::kIkkeKopieret;
 
 // The user's choice in "Egenskaber", as it stands when the work starts.
@@ -87,7 +87,9 @@ void guarded(QWidget *parent, const std::function<void()> &body)
     try {
         body();
     } catch (...) {
-        dialogs::information(kUkendtFejl, parent);
+        // the user is told in the program's words; the log keeps the cause
+        qWarning("Uventet fejl: %s", qUtf8Printable(platform::currentExceptionReason()));
+        dialogs::information(kUnknownError, parent);
     }
 }
 

@@ -719,12 +719,15 @@ private Q_SLOTS:
         Twinform *w = openFotos();
         p->tree.createFile("kilde/Billeder/y.jpg", "yy");
         QVERIFY(w->aBackupKontrol->execute());
-        r->throwOn = "Antal filer kopierede: 1 ";
+        thrower->throwOn = "Antal filer kopierede: 1 ";
+        // the cause goes to the log
+        QTest::ignoreMessage(QtWarningMsg, "Uventet fejl: uventet");
         QVERIFY(w->aBackupFiler->execute());
         QCOMPARE(r->messages, (QStringList{"Antal filer kopierede: 1 ", "Der opstod en ukendt fejl."}));
         QCOMPARE(m->BupAntal, 0);
         QVERIFY(!w->travl());
 
+        QTest::ignoreMessage(QtWarningMsg, "Uventet fejl: uventet");
         r->messages.clear();
         m->chSlet->setChecked(false);
         r->throwOn = "Skal de afkrydsede filer/mapper slettes permanent?";

@@ -157,13 +157,16 @@ private Q_SLOTS:
     void anUnexpectedErrorIsReportedAndTheCounterFalls()
     {
         Twinform *w = openFotos(p->record());
-        r->throwOn = "Antal mapper kopierede: 2 ";
+        thrower->throwOn = "Antal mapper kopierede: 2 ";
+        // the cause goes to the log
+        QTest::ignoreMessage(QtWarningMsg, "Uventet fejl: uventet");
         QVERIFY(w->aBackup->execute());
         QCOMPARE(r->messages, (QStringList{"Antal mapper kopierede: 2 ", "Der opstod en ukendt fejl."}));
         QCOMPARE(m->BupAntal, 0);
         QVERIFY(!w->travl());
         idle();
         QVERIFY(w->aBackup->isEnabled());
+        QTest::ignoreMessage(QtWarningMsg, "Uventet fejl: uventet");
 
         r->messages.clear();
         r->throwOn = "Antal mapper kopierede: 2 ";

@@ -36,7 +36,7 @@ class MappeformProfileTest : public QObject {
     QStringList fileLines(const QString &navn) const
     {
         QStringList l;
-        platform::readLines(file(navn), l);
+        (void)platform::readLines(file(navn), l); // no file, no lines: the comparisons show it
         return l;
     }
     // A profile saved as its file and read back, as at start.
