@@ -348,9 +348,10 @@ int THandlinger::EmptyRecycleBin(bool Confirm, const QString &aDrive)
         if (!dialogs::question(q))
             return 1;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::Status s = platform::emptyTrash();
-    QApplication::restoreOverrideCursor();
+    const platform::Status s = [] {
+        WaitCursor wait;
+        return platform::emptyTrash();
+    }();
     if (!s) {
         failures.push_back({platform::homeTrash(), s.reason()});
         return -1;

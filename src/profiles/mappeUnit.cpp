@@ -730,7 +730,7 @@ bool Tmappeform::gemProfildata()
                               this))
         return false;
 
-    std::optional<WaitCursor> wait{std::in_place};
+    WaitCursor wait;
     // The data goes to the profile the file belongs to, whichever profile the
     // editor was filled from.
     int nummer = -1;
@@ -763,7 +763,7 @@ bool Tmappeform::gemProfildata()
             m.profil.pop_back();
             m.profilAntal = int(m.profil.size());
         }
-        wait.reset();
+        wait.restore();
         dialogs::information(QStringLiteral("Profilen \"%1\" kunne ikke gemmes:\r%2").arg(profilnavn, s.reason()),
                              this);
         return false;

@@ -11,6 +11,7 @@
 #include "profilebackup.h"
 #include "profileframe.h"
 #include "system.h"
+#include "waitcursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,25 +36,7 @@ const QString kUnknownError = QStringLiteral("Der opstod en ukendt fejl.");
 using profileBackup::kIkkeKopieret;
 
 // The user's choice in "Egenskaber", as it stands when the work starts.
-void kopiValg(THandlinger *funk, const ProfileFrame *frame) { funk->skipUnchanged = frame->kunNyeOgAendrede; }
-
-// The busy cursor for as long as it lives, or until restore().
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { restore(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-    void restore()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
+void applyCopyChoice(THandlinger *funk, const ProfileFrame *frame) { funk->skipUnchanged = frame->kunNyeOgAendrede; }
 
 // Esc and the window's "Stop" button, for as long as it lives: a control or a
 // deletion asks `stop` as it goes and ends there.
@@ -225,7 +208,7 @@ void Twinform::udfoerBackup()
             return;
         QElapsedTimer tid;
         tid.start();
-        kopiValg(funk, mainform);
+        applyCopyChoice(funk, mainform);
         const int result = funk->Backup(mapper, destDir);
         const work::Failures failures = funk->failures;
         fortaelSkrivebordet(this, QStringLiteral("Backup"), tid, result, failures);
@@ -276,7 +259,7 @@ void Twinform::udfoerGendan()
             QString hjem = THandlinger::getPreDir(mappe);
             if (hjem.size() > 1 && hjem.endsWith(u'/'))
                 hjem.chop(1);
-            kopiValg(funk, mainform);
+            applyCopyChoice(funk, mainform);
             funk->Backup({kopi}, hjem, true);
             iPapirkurven += funk->trashedCount;
             kopieret += funk->antalKopierede;
@@ -323,7 +306,7 @@ void Twinform::udfoerKopiering()
             return;
         QElapsedTimer tid;
         tid.start();
-        kopiValg(funk, mainform);
+        applyCopyChoice(funk, mainform);
         const int result = funk->Backup(mapper, maal);
         const work::Failures failures = funk->failures;
         fortaelSkrivebordet(this, QStringLiteral("Ren kopiering"), tid, result, failures);
@@ -342,7 +325,7 @@ void Twinform::udfoerKontrol(int kontrolNr)
     guarded(this, [this, kontrolNr] {
         // the window stays while the queue runs, before the counter is raised
         Handling open(this, false);
-        BusyCursor busy;
+        WaitCursor busy;
         const QString forrige = infoLabel->text();
         infoLabel->setText(QStringLiteral("Undersøger..."));
         QApplication::processEvents();
@@ -464,7 +447,7 @@ void Twinform::gendanFiler()
         }
         QElapsedTimer tid;
         tid.start();
-        kopiValg(funk, mainform);
+        applyCopyChoice(funk, mainform);
         funk->gendanElementer(mapper, fund, backupmappe());
         const work::Failures failures = funk->failures;
         fortaelSkrivebordet(this, QStringLiteral("Gendannelse af filer"), tid, 0, failures);
@@ -505,7 +488,7 @@ void Twinform::sletAfkrydsede()
         if (!dialogs::question(spm, this))
             return;
 
-        BusyCursor busy;
+        WaitCursor busy;
         QProgressBar *bar = mainform->ProgressBar;
         // the bar goes back to 0 however the deletion ends
         struct Nulstil {

@@ -5,6 +5,7 @@
 
 #include "Spm.h"
 #include "dialogs.h"
+#include "waitcursor.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -476,7 +477,7 @@ private Q_SLOTS:
         bool visible = false;
         Qt::CursorShape cursor = Qt::WaitCursor;
         // asked in the middle of long work: the dialog shows the normal cursor
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor wait;
         QTimer::singleShot(0, spmForm, [&] {
             visible = spmForm->isVisible();
             cursor = QApplication::overrideCursor()->shape();
@@ -490,7 +491,7 @@ private Q_SLOTS:
         });
         const bool got = dialogs::question(QStringLiteral("Skal de afkrydsede filer/mapper slettes permanent?\rAnden linje"));
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QApplication::restoreOverrideCursor();
+        wait.restore();
         QVERIFY(visible);
         QCOMPARE(cursor, Qt::ArrowCursor);
         QCOMPARE(got, yes);
