@@ -1,3 +1,5 @@
+// Tmainform, the main window: its start, its profile tabs and windows, its close.
+
 #include "MAIN.h"
 
 #include "actions.h"

@@ -1,3 +1,5 @@
+// Turlform, the list of visited help pages.
+
 #include "url.h"
 
 #include "MAIN.h"

@@ -1,3 +1,5 @@
+// Tprofilform, the list of all profiles.
+
 #include "profilUnit.h"
 
 #include "actions.h"
