@@ -15,12 +15,6 @@ namespace {
 
 const QString kSpoergsmaal = QStringLiteral("Profilen er ikke gemt.\rSkal den gemmes?");
 
-int64_t birthNs(const QString &file)
-{
-    platform::FileTimes t;
-    return platform::fileTimes(file, t) ? t.birthNs : -1;
-}
-
 } // namespace
 
 class MappeformProfileTest : public EditorTest {
