@@ -115,8 +115,11 @@ bool have(const QString &program) { return !QStandardPaths::findExecutable(progr
 
 void removeIfThere(const QString &path)
 {
-    if (platform::pathExists(path))
-        platform::removePath(path);
+    if (!platform::pathExists(path))
+        return;
+    // a tree left behind would be measured with the next run
+    if (const platform::Status s = platform::removePath(path); !s)
+        std::fprintf(stderr, "cannot remove %s: %s\n", qPrintable(path), qPrintable(s.reason()));
 }
 
 // Every run starts with nothing pending for the disk, so none pays for another.
@@ -187,7 +190,7 @@ void engineBackup(const QString &src, const QString &dst, bool skipUnchanged = f
 void listingWalk(const QString &dir)
 {
     std::vector<platform::DirEntry> list;
-    platform::listDir(dir, list);
+    (void)platform::listDir(dir, list); // walked as the engine walks it: unreadable is empty
     for (const platform::DirEntry &e : list) {
         if (e.kind == platform::EntryKind::Dir)
             listingWalk(dir + u'/' + e.name);

@@ -1,3 +1,5 @@
+// Tmainform, the main window: its start, its profile tabs and windows, its close.
+
 #include "MAIN.h"
 
 #include "actions.h"
@@ -272,9 +274,11 @@ void Tmainform::FormCreate()
     strukturDir = programDir + QStringLiteral("/Program/Struktur");
 
     // The help pages and the template settings travel inside the program.
-    platform::ensureDataHome();
-    platform::writeMissingResources(QStringLiteral(":/Program"), programDir + QStringLiteral("/Program"));
-    platform::forceDirectories(strukturDir);
+    // What cannot be written here is missed where it is used: the help window
+    // shows no page, a window keeps its defaults, a save names its reason.
+    (void)platform::ensureDataHome();
+    (void)platform::writeMissingResources(QStringLiteral(":/Program"), programDir + QStringLiteral("/Program"));
+    (void)platform::forceDirectories(strukturDir);
 
     optDir = programDir + u'/' + Bruger;
     platform::Status s = platform::forceDirectories(optDir);
@@ -283,7 +287,7 @@ void Tmainform::FormCreate()
         s = platform::createDir(optDir);
         // A template that is missing or half copied leaves each window on its defaults.
         if (s)
-            platform::copyTree(programDir + QStringLiteral("/Program/Egenskaber"), optDir);
+            (void)platform::copyTree(programDir + QStringLiteral("/Program/Egenskaber"), optDir);
     }
     optDir += u'/';
     optFilnavn = optDir + QStringLiteral("mainform.txt");
@@ -325,7 +329,9 @@ void Tmainform::gemOpt()
 {
     const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     const QPoint pos = isMaximized() || isMinimized() ? g.topLeft() : this->pos();
-    platform::writeLines(optFilnavn, {
+    // settings are written whole or not at all: a failed write leaves the ones
+    // before it for the next start, and there is no one to tell at closing time
+    (void)platform::writeLines(optFilnavn, {
         designName,
         QString::number(pos.x()),
         QString::number(pos.y()),

@@ -1,5 +1,7 @@
 #pragma once
 
+// Tmainform, the main window.
+
 #include "ProfilRecord.h"
 #include "profileframe.h"
 #include "profilestore.h"

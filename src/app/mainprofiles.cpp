@@ -7,13 +7,11 @@
 
 #include "waitcursor.h"
 
-#include <optional>
-
 void Tmainform::readProfilerFromFile()
 {
-    std::optional<WaitCursor> wait{std::in_place};
+    WaitCursor wait;
     const QStringList skipped = store->read();
-    wait.reset();
+    wait.restore();
     if (!skipped.isEmpty())
         dialogs::information(profilfil::damagedMessage(skipped));
 }

@@ -1,3 +1,5 @@
+// Toptform, the "Egenskaber" dialog.
+
 #include "optUnit.h"
 
 #include "MAIN.h"
@@ -24,7 +26,7 @@ Toptform *optform = nullptr;
 
 namespace {
 
-QFrame *skillelinje(QWidget *parent)
+QFrame *separatorLine(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -32,7 +34,7 @@ QFrame *skillelinje(QWidget *parent)
     return line;
 }
 
-QHBoxLayout *raekke(QVBoxLayout *into)
+QHBoxLayout *newRow(QVBoxLayout *into)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
@@ -40,7 +42,7 @@ QHBoxLayout *raekke(QVBoxLayout *into)
     return row;
 }
 
-QLabel *raekkeLabel(const char *text, QWidget *parent)
+QLabel *rowLabel(const char *text, QWidget *parent)
 {
     return new QLabel(QString::fromUtf8(text), parent);
 }
@@ -65,7 +67,7 @@ Toptform::Toptform(QWidget *parent)
     layout->setSpacing(8);
 
     // the program's picture and its home page
-    auto *top = raekke(layout);
+    auto *top = newRow(layout);
     billede = new QLabel(this);
     billede->setObjectName(QStringLiteral("billede"));
     billede->setPixmap(appIcon(QStringLiteral("egenskaber")).pixmap(48, 48));
@@ -93,7 +95,7 @@ Toptform::Toptform(QWidget *parent)
         hjemmesideKnap->setDefaultAction(mainform->aKordal);
     navn->addWidget(hjemmesideKnap, 0, Qt::AlignLeft);
     top->addLayout(navn, 1);
-    layout->addWidget(skillelinje(this));
+    layout->addWidget(separatorLine(this));
 
     // the two rows share the labels' column: 96 pixels, or what the longer label needs
     auto *rows = new QGridLayout;
@@ -102,7 +104,7 @@ Toptform::Toptform(QWidget *parent)
     rows->setColumnMinimumWidth(0, 96);
     rows->setColumnStretch(1, 1);
     layout->addLayout(rows);
-    designLabel = raekkeLabel("Program design", this);
+    designLabel = rowLabel("Program design", this);
     designBox = new QComboBox(this);
     designBox->setObjectName(QStringLiteral("designBox"));
     designBox->setEditable(false);
@@ -113,9 +115,9 @@ Toptform::Toptform(QWidget *parent)
     connect(designBox, &QComboBox::activated, this, [this] { designBoxChange(); });
     rows->addWidget(designLabel, 0, 0);
     rows->addWidget(designBox, 0, 1);
-    rows->addWidget(skillelinje(this), 1, 0, 1, 2);
+    rows->addWidget(separatorLine(this), 1, 0, 1, 2);
 
-    skemaLabel = raekkeLabel("Profilskema", this);
+    skemaLabel = rowLabel("Profilskema", this);
     skemaBreddeKnap = new QPushButton(QStringLiteral("Standardværdier"), this);
     skemaBreddeKnap->setObjectName(QStringLiteral("skemaBreddeKnap"));
     skemaBreddeKnap->setIcon(appIcon(QStringLiteral("standard")));
@@ -126,7 +128,7 @@ Toptform::Toptform(QWidget *parent)
     connect(skemaBreddeKnap, &QPushButton::clicked, this, [this] { skemaBreddeKnapClick(); });
     rows->addWidget(skemaLabel, 2, 0);
     rows->addWidget(skemaBreddeKnap, 2, 1);
-    rows->addWidget(skillelinje(this), 3, 0, 1, 2);
+    rows->addWidget(separatorLine(this), 3, 0, 1, 2);
 
     kunNyeBox = new QCheckBox(QStringLiteral("Kopier kun nye og ændrede filer"), this);
     kunNyeBox->setObjectName(QStringLiteral("kunNyeBox"));
@@ -141,10 +143,10 @@ Toptform::Toptform(QWidget *parent)
     kunNyeHint->setWordWrap(true);
     kunNyeHint->setIndent(20);
     layout->addWidget(kunNyeHint);
-    layout->addWidget(skillelinje(this));
+    layout->addWidget(separatorLine(this));
     layout->addStretch(1);
 
-    auto *knapper = raekke(layout);
+    auto *knapper = newRow(layout);
     knapper->addStretch(1);
     cancelKnap = new QPushButton(QStringLiteral("Annuller"), this);
     cancelKnap->setObjectName(QStringLiteral("cancelKnap"));
@@ -190,7 +192,9 @@ void Toptform::done(int r)
         kunNyeOgAendrede = kunNyeBox->isChecked();
         if (mainform) {
             mainform->kunNyeOgAendrede = kunNyeOgAendrede;
-            platform::writeLines(optFilnavn, optSettingsLines({kunNyeOgAendrede}));
+            // the choice holds from now on; a file that cannot be written
+            // leaves the one before for the next start
+            (void)platform::writeLines(optFilnavn, optSettingsLines({kunNyeOgAendrede}));
         }
     } else {
         kunNyeBox->setChecked(kunNyeOgAendrede);

@@ -1,5 +1,7 @@
 #pragma once
 
+// Toptform, the "Egenskaber" dialog.
+
 #include <QDialog>
 
 class QCheckBox;

@@ -110,8 +110,9 @@ int tvilloMain(int &argc, char **argv)
     QApplication app(argc, argv);
     nameApplication();
 
-    platform::ensureDataHome();
-    platform::forceDirectories(platform::dataFolder());
+    // a data folder that cannot be made stops the start at the lock file in it
+    (void)platform::ensureDataHome();
+    (void)platform::forceDirectories(platform::dataFolder());
     ProgramLock lock(profileBackup::lockPath());
     if (!lock.claim())
         return 0;

@@ -85,7 +85,7 @@ const QString kUsage = QStringLiteral(
     "  3  en anden Tvillo bruger profilerne, også efter et minuts venten\n");
 
 // "1 fil", "2 filer"
-QString filer(std::int64_t n)
+QString filesText(std::int64_t n)
 {
     return n == 1 ? QStringLiteral("1 fil") : QStringLiteral("%1 filer").arg(platform::formatInteger(n));
 }
@@ -188,7 +188,7 @@ private:
         show(
             [this, bytes] {
                 QString line = QStringLiteral("%1: %2 af %3, %4 af %5")
-                                   .arg(m_navn, platform::formatInteger(m_doneFiles), filer(m_totalFiles),
+                                   .arg(m_navn, platform::formatInteger(m_doneFiles), filesText(m_totalFiles),
                                         work::sizeText(bytes), work::sizeText(m_totalBytes));
                 if (const QString pace = m_pace.text(m_totalBytes); !pace.isEmpty())
                     line += QStringLiteral(", ") + pace;
@@ -351,7 +351,7 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
     if (!work::roomFor(destDir, survey.bytesToWrite, free))
         return notTaken(work::roomShortage(survey.bytesToWrite, free) + QStringLiteral(" Der er ikke taget backup."));
     if (!quiet)
-        err(QStringLiteral("Backup af \"%1\" til %2: %3, %4.").arg(navn, destDir, filer(files), work::sizeText(bytes)));
+        err(QStringLiteral("Backup af \"%1\" til %2: %3, %4.").arg(navn, destDir, filesText(files), work::sizeText(bytes)));
 
     work::Job job;
     job.observer = &observer;
@@ -363,7 +363,7 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
         completed = work::backup(mapper, destDir, job);
     } catch (...) {
         observer.finish();
-        err(prefix + QStringLiteral("Der opstod en fejl."));
+        err(prefix + QStringLiteral("Der opstod en fejl: %1").arg(platform::currentExceptionReason()));
         tellFailures(navn, profileBackup::kIkkeKopieret, job.failures);
         notify(navn, false, false, job.failures);
         return kSomeFailed;
@@ -392,7 +392,7 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
         code = kSomeFailed;
     }
     QString summary = QStringLiteral("Backup af \"%1\" til %2 er færdig: %3 af %4 er kopieret.")
-                          .arg(navn, destDir, platform::formatInteger(job.copied), filer(files));
+                          .arg(navn, destDir, platform::formatInteger(job.copied), filesText(files));
     if (kunNye && job.copied + int(job.failures.size()) < files)
         summary += QStringLiteral(" De øvrige var uændrede.");
     out(summary);

@@ -1,3 +1,5 @@
+// The engine levels' constructors and small methods; the operations are in the other files here.
+
 #include "functions.h"
 
 #include "copying.h"

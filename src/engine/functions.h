@@ -4,6 +4,7 @@
 // A chain of ten levels; each level adds one group of operations.
 
 #include "failures.h"
+#include "waitcursor.h"
 
 #include <QObject>
 #include <QStringList>
@@ -182,7 +183,8 @@ public:
     static void letQueueRun();
 
 private:
-    bool m_cursorSet = false;
+    // the hourglass from visProgress to lukProgress
+    WaitCursor m_wait{WaitCursor::Hidden};
 };
 
 class TFilMappeInfo : public TPrehandlinger {

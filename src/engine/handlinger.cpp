@@ -173,6 +173,7 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
         ok = !goOn || work::backup(aList, destDir, job);
         stoppedByUser = !goOn || o.stopRequested();
     } catch (...) {
+        qWarning("Uventet fejl under kopieringen: %s", qUtf8Printable(platform::currentExceptionReason()));
         m_countSkip = nullptr;
         m_survey = nullptr;
         m_surveyDest.clear();
@@ -361,9 +362,10 @@ int THandlinger::EmptyRecycleBin(bool Confirm, const QString &aDrive)
         if (!dialogs::question(q))
             return 1;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::Status s = platform::emptyTrash();
-    QApplication::restoreOverrideCursor();
+    const platform::Status s = [] {
+        WaitCursor wait;
+        return platform::emptyTrash();
+    }();
     if (!s) {
         failures.push_back({platform::homeTrash(), s.reason()});
         return -1;

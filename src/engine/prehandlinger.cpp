@@ -38,10 +38,7 @@ void TPrehandlinger::forberedProgress()
 
 void TPrehandlinger::visProgress(int n)
 {
-    if (!m_cursorSet) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_cursorSet = true;
-    }
+    m_wait.show();
     if (Tprogressform *f = progressform) {
         f->setAktiv(0, n);
         f->showCentered();
@@ -61,10 +58,7 @@ void TPrehandlinger::nulstilProgress()
 
 void TPrehandlinger::lukProgress()
 {
-    if (m_cursorSet) {
-        QApplication::restoreOverrideCursor();
-        m_cursorSet = false;
-    }
+    m_wait.restore();
     if (Tprogressform *f = progressform)
         f->hide();
 }

@@ -1,3 +1,5 @@
+// Tprogressform, the progress window of a copy.
+
 #include "progress.h"
 
 #include "dialogs.h"

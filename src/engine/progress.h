@@ -1,5 +1,7 @@
 #pragma once
 
+// Tprogressform, the progress window of a copy.
+
 #include <QDialog>
 #include <QElapsedTimer>
 

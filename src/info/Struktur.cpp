@@ -1,3 +1,5 @@
+// TStruktur, the help structure and its files.
+
 #include "Struktur.h"
 
 #include "fs.h"

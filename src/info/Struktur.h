@@ -1,5 +1,7 @@
 #pragma once
 
+// TStruktur, the help structure and its files.
+
 #include "status.h"
 
 #include <QIcon>

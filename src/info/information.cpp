@@ -1,3 +1,5 @@
+// Tinfoform, the help browser.
+
 #include "information.h"
 
 #include "MAIN.h"
@@ -109,7 +111,7 @@ QIcon themed(const char *name, QStyle::StandardPixmap fallback)
 }
 
 // An icon button on a tool bar, with its hint.
-QToolButton *toolKnap(QToolBar *bar, const char *objectName, const QIcon &icon, const QString &hint)
+QToolButton *toolButton(QToolBar *bar, const char *objectName, const QIcon &icon, const QString &hint)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(objectName));
@@ -155,10 +157,10 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
     leftPanel->setMinimumWidth(160);
     htmlBar = new QToolBar(leftPanel);
     htmlBar->setObjectName(QStringLiteral("htmlBar"));
-    expandKnap = toolKnap(htmlBar, "expandKnap", themed("list-add", QStyle::SP_TitleBarUnshadeButton),
+    expandKnap = toolButton(htmlBar, "expandKnap", themed("list-add", QStyle::SP_TitleBarUnshadeButton),
                           QStringLiteral("Udfold struktur"));
     connect(expandKnap, &QToolButton::clicked, this, &Tinfoform::expandKnapClick);
-    collapseKnap = toolKnap(htmlBar, "collapseKnap", themed("list-remove", QStyle::SP_TitleBarShadeButton),
+    collapseKnap = toolButton(htmlBar, "collapseKnap", themed("list-remove", QStyle::SP_TitleBarShadeButton),
                             QStringLiteral("Sammenfold struktur"));
     connect(collapseKnap, &QToolButton::clicked, this, &Tinfoform::collapseKnapClick);
 
@@ -214,7 +216,7 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent, Qt::Window)
     NavigateBar->addWidget(Edit);
     connect(Edit, &QLineEdit::returnPressed, this, [this] { Ago->execute(); });
     NavigateBar->addAction(Ago);
-    urlListeKnap = toolKnap(NavigateBar, "urlListeKnap", themed("view-list-details", QStyle::SP_FileDialogListView),
+    urlListeKnap = toolButton(NavigateBar, "urlListeKnap", themed("view-list-details", QStyle::SP_FileDialogListView),
                             QStringLiteral("Åben urllisten"));
     connect(urlListeKnap, &QToolButton::clicked, this, [] {
         if (urlform) {
@@ -305,7 +307,9 @@ void Tinfoform::gemOpt()
     const bool normal = !isMaximized() && !isMinimized() && !isFullScreen();
     const QRect g = normal ? geometry() : normalGeometry();
     const QPoint topLeft = normal ? pos() : g.topLeft();
-    writeIntSettings(optFilnavn, {topLeft.y(), topLeft.x(), g.width(), g.height(), m_leftWidth});
+    // settings are written whole or not at all: a failed write leaves the ones
+    // before it for the next start, and there is no one to tell at closing time
+    (void)writeIntSettings(optFilnavn, {topLeft.y(), topLeft.x(), g.width(), g.height(), m_leftWidth});
 }
 
 void Tinfoform::LoadStruktur()

@@ -1,5 +1,7 @@
 #pragma once
 
+// Tinfoform, the help browser.
+
 #include <QUrl>
 #include <QWidget>
 

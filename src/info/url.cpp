@@ -1,3 +1,5 @@
+// Turlform, the list of visited help pages.
+
 #include "url.h"
 
 #include "MAIN.h"
@@ -107,7 +109,9 @@ void Turlform::hentOpt()
 
 void Turlform::gemOpt()
 {
-    writeIntSettings(optfilnavn, {width(), height()});
+    // settings are written whole or not at all: a failed write leaves the ones
+    // before it for the next start, and there is no one to tell at closing time
+    (void)writeIntSettings(optfilnavn, {width(), height()});
 }
 
 void Turlform::visHint(const QString &hint)

@@ -1,5 +1,7 @@
 #pragma once
 
+// Turlform, the list of visited help pages.
+
 #include <QWidget>
 
 class Action;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 namespace platform {
 
@@ -31,6 +32,18 @@ QString errnoText(int err)
     // the GNU strerror_r, which may return a static text instead of filling buf
     const char *text = ::strerror_r(err, buf, sizeof buf);
     return QString::fromLocal8Bit(text);
+}
+
+QString currentExceptionReason()
+{
+    QString reason;
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        reason = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return reason.isEmpty() ? QStringLiteral("ukendt fejl") : reason;
 }
 
 Status Status::fromErrno(int err, const QString &path)

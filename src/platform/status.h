@@ -8,8 +8,13 @@ namespace platform {
 // the system's own text for the rest.
 QString errnoText(int err);
 
-// Outcome of an operating-system call: empty reason means success.
-class Status {
+// Inside a catch block: what the exception being handled says of itself, the
+// what() of a std::exception; "ukendt fejl" when it says nothing.
+QString currentExceptionReason();
+
+// Outcome of an operating-system call: empty reason means success. A caller
+// that lets one go says why with a (void) cast.
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status failure(const QString &reason) { Status s; s.m_reason = reason.isEmpty() ? QStringLiteral("ukendt fejl") : reason; return s; }

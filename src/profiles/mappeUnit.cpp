@@ -1,3 +1,5 @@
+// Tmappeform, the profile editor.
+
 #include "mappeUnit.h"
 
 #include "ProfilRecord.h"
@@ -22,7 +24,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCollator>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -53,11 +54,11 @@ const QString kMappeMime = QStringLiteral("application/x-tvillo-mappe");
 
 // The folder tree: a drag makes the dragged folder current first, so the drop
 // inserts the folder the user took; keys move the current folder as clicks do.
-class MappeTree : public QTreeWidget {
+class FolderTree : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     std::function<void()> onMove;   // the current node changed by the keyboard
-    std::function<void()> onUdfold; // Enter, or Right on a node not yet read
+    std::function<void()> onExpand; // Enter, or Right on a node not yet read
     std::function<void()> onDrag;
 
 protected:
@@ -83,8 +84,8 @@ protected:
         QTreeWidgetItem *node = currentItem();
         const bool udfold = node && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
                                      (e->key() == Qt::Key_Right && node->childCount() == 0));
-        if (udfold && onUdfold) {
-            onUdfold();
+        if (udfold && onExpand) {
+            onExpand();
             return;
         }
         QTreeWidget::keyPressEvent(e);
@@ -94,7 +95,7 @@ protected:
 };
 
 // The folder list takes folders dropped from the tree.
-class MappeListe : public QListWidget {
+class FolderList : public QListWidget {
 public:
     using QListWidget::QListWidget;
     std::function<void()> onDrop;
@@ -137,16 +138,6 @@ QString joinPath(const QString &dir, const QString &name)
 }
 
 Qt::CheckState checkOf(bool on) { return on ? Qt::Checked : Qt::Unchecked; }
-
-// A file's creation date in the short date form; today's when it cannot be read.
-QString oprettelsesdato(const QString &file)
-{
-    platform::FileTimes t;
-    QDate date = QDate::currentDate();
-    if (platform::fileTimes(file, t))
-        date = QDateTime::fromMSecsSinceEpoch(platform::toMs(t.birthNs)).date();
-    return profilfil::dateField(platform::shortDate(date));
-}
 
 } // namespace
 
@@ -287,7 +278,7 @@ void Tmappeform::makeControls()
     named(ToolBarStruktur, InsertInList, QStringLiteral("indsaetKnap"));
     left->addWidget(ToolBarStruktur);
 
-    auto *tree = new MappeTree(leftPanel);
+    auto *tree = new FolderTree(leftPanel);
     mappebox = tree;
     mappebox->setObjectName(QStringLiteral("mappebox"));
     mappebox->setHeaderHidden(true);
@@ -319,7 +310,7 @@ void Tmappeform::makeControls()
     connect(mappebox, &QTreeWidget::itemClicked, this, [this] { funk->getMappe(); });
     connect(mappebox, &QTreeWidget::itemDoubleClicked, this, udfold);
     tree->onMove = [this] { funk->getMappe(); };
-    tree->onUdfold = udfold;
+    tree->onExpand = udfold;
     tree->onDrag = [this] { funk->getMappe(); };
     connect(mSammenfold, &QAction::triggered, mappebox, &QTreeWidget::collapseAll);
     connect(mUdfold, &QAction::triggered, mappebox, &QTreeWidget::expandAll);
@@ -337,7 +328,7 @@ void Tmappeform::makeControls()
     right->addWidget(Label1);
     right->addWidget(EditNavn);
 
-    auto *liste = new MappeListe(rightPanel);
+    auto *liste = new FolderList(rightPanel);
     mappeliste = liste;
     mappeliste->setObjectName(QStringLiteral("mappeliste"));
     mappeliste->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -438,7 +429,9 @@ void Tmappeform::hentOpt()
 
 void Tmappeform::gemOpt()
 {
-    platform::writeLines(optFilnavn, {
+    // settings are written whole or not at all: a failed write leaves the ones
+    // before it for the next start, and there is no one to tell at closing time
+    (void)platform::writeLines(optFilnavn, {
         QString::number(pos().x()),
         QString::number(pos().y()),
         QString::number(width()),
@@ -728,7 +721,7 @@ bool Tmappeform::gemProfildata()
                               this))
         return false;
 
-    std::optional<WaitCursor> wait{std::in_place};
+    WaitCursor wait;
     // The data goes to the profile the file belongs to, whichever profile the
     // editor was filled from.
     int nummer = -1;
@@ -749,8 +742,8 @@ bool Tmappeform::gemProfildata()
     // the day the profile was first made: its line 3, else its file's own date
     TProfilRecord &rec = m.profil[std::size_t(nummer)];
     rec.dato = forrige && !forrige->dato.isEmpty() ? forrige->dato
-        : findes                                   ? oprettelsesdato(filnavn)
-                                                   : profilfil::dateField(platform::shortDate(QDate::currentDate()));
+        : findes                                   ? profilfil::creationDateField(filnavn)
+                                                   : profilfil::todayField();
     udfyldProfil(nummer);
 
     if (const platform::Status s = m.save(nummer); !s) {
@@ -761,7 +754,7 @@ bool Tmappeform::gemProfildata()
             m.profil.pop_back();
             m.profilAntal = int(m.profil.size());
         }
-        wait.reset();
+        wait.restore();
         dialogs::information(QStringLiteral("Profilen \"%1\" kunne ikke gemmes:\r%2").arg(profilnavn, s.reason()),
                              this);
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Tmappeform, the profile editor.
+
 #include <QStringList>
 #include <QWidget>
 

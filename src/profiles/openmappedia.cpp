@@ -1,3 +1,5 @@
+// Topenmappeform, the "Vælg mappe" dialog.
+
 #include "openmappedia.h"
 
 #include "actions.h"
@@ -30,7 +32,7 @@ Topenmappeform *openmappeform = nullptr;
 namespace {
 
 // The folder pictures of the known-folder buttons.
-QIcon mappeImage(const char *name)
+QIcon folderImage(const char *name)
 {
     return QIcon(QStringLiteral(":/icons/mapper/%1.svg").arg(QLatin1String(name)));
 }
@@ -54,7 +56,7 @@ QLineEdit *readOnlyEdit(const char *name, QWidget *parent)
 
 // The keys move the highlight and the folder "Vælg" hands back together, as
 // in the editor's tree.
-class FolgendeTree : public QTreeWidget {
+class FollowingTree : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     std::function<void()> onMove;
@@ -102,7 +104,7 @@ void Topenmappeform::makeActions()
     auto kendt = [&](Action *&a, const char *name, const char *image, const QString &hint, QString (*lookup)(),
                      const QString &tekst) {
         make(a, name, hint, hint, [this, lookup, tekst] { kendtMappeClick(lookup, tekst); });
-        a->setIcon(mappeImage(image));
+        a->setIcon(folderImage(image));
     };
     kendt(aSkrivebord, "aSkrivebord", "skrivebord", QStringLiteral("Skrivebord"), &TMapper::GetMyDesktop,
           QStringLiteral("Skrivebord"));
@@ -218,7 +220,7 @@ void Topenmappeform::makeControls()
     left->addWidget(infoKnap);
     middle->addWidget(Panel1);
 
-    auto *tree = new FolgendeTree(this);
+    auto *tree = new FollowingTree(this);
     tree->onMove = [this] { mappeboxClick(); };
     mappebox = tree;
     mappebox->setObjectName(QStringLiteral("mappebox"));

@@ -1,5 +1,7 @@
 #pragma once
 
+// Topenmappeform, the "Vælg mappe" dialog.
+
 #include <QDialog>
 #include <QString>
 

@@ -1,3 +1,5 @@
+// Tprofilform, the list of all profiles.
+
 #include "profilUnit.h"
 
 #include "actions.h"
@@ -204,7 +206,9 @@ void Tprofilform::gemOpt()
     const bool normal = !isMaximized() && !isMinimized() && !isFullScreen();
     const QRect g = normal ? geometry() : normalGeometry();
     const QPoint topLeft = normal ? pos() : g.topLeft();
-    writeIntSettings(optFilnavn, {topLeft.x(), topLeft.y(), g.width(), g.height(), profilliste->columnWidth(1),
+    // settings are written whole or not at all: a failed write leaves the ones
+    // before it for the next start, and there is no one to tell at closing time
+    (void)writeIntSettings(optFilnavn, {topLeft.x(), topLeft.y(), g.width(), g.height(), profilliste->columnWidth(1),
                                   profilliste->columnWidth(2), profilliste->columnWidth(3),
                                   profilliste->columnWidth(4), profilliste->columnWidth(6)});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// Tprofilform, the list of all profiles.
+
 #include <QThreadPool>
 #include <QWidget>
 

@@ -1,3 +1,5 @@
+// TspmForm, the yes/no question dialog.
+
 #include "Spm.h"
 
 #include "dialogs.h"

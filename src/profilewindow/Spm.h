@@ -1,5 +1,7 @@
 #pragma once
 
+// TspmForm, the yes/no question dialog.
+
 #include <QDialog>
 #include <QPointer>
 

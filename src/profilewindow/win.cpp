@@ -1,3 +1,5 @@
+// Twinform, the window of one open profile: its lists, actions and settings.
+
 #include "win.h"
 
 #include "actions.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Twinform, the window of one open profile.
+
 #include "ProfilRecord.h"
 
 #include <QWidget>

@@ -11,6 +11,7 @@
 #include "profilebackup.h"
 #include "profileframe.h"
 #include "system.h"
+#include "waitcursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,53 +32,35 @@
 
 namespace {
 
-const QString kUkendtFejl = QStringLiteral("Der opstod en ukendt fejl.");
+const QString kUnknownError = QStringLiteral("Der opstod en ukendt fejl.");
 using profileBackup::kIkkeKopieret;
 
 // The user's choice in "Egenskaber", as it stands when the work starts.
-void kopiValg(THandlinger *funk, const ProfileFrame *frame) { funk->skipUnchanged = frame->kunNyeOgAendrede; }
-
-// The busy cursor for as long as it lives, or until restore().
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { restore(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-    void restore()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
+void applyCopyChoice(THandlinger *funk, const ProfileFrame *frame) { funk->skipUnchanged = frame->kunNyeOgAendrede; }
 
 // Esc and the window's "Stop" button, for as long as it lives: a control or a
 // deletion asks `stop` as it goes and ends there.
-class StopKnap {
+class StopButton {
 public:
-    explicit StopKnap(Twinform *w) : m_esc(QKeySequence(Qt::Key_Escape), w), m_knap(w->stopKnap)
+    explicit StopButton(Twinform *w) : m_esc(QKeySequence(Qt::Key_Escape), w), m_button(w->stopKnap)
     {
         QObject::connect(&m_esc, &QShortcut::activated, &m_esc, [this] { stop = true; });
-        m_klik = QObject::connect(m_knap, &QPushButton::clicked, m_knap, [this] { stop = true; });
-        m_knap->show();
+        m_click = QObject::connect(m_button, &QPushButton::clicked, m_button, [this] { stop = true; });
+        m_button->show();
     }
-    ~StopKnap()
+    ~StopButton()
     {
-        QObject::disconnect(m_klik);
-        m_knap->hide();
+        QObject::disconnect(m_click);
+        m_button->hide();
     }
-    StopKnap(const StopKnap &) = delete;
-    StopKnap &operator=(const StopKnap &) = delete;
+    StopButton(const StopButton &) = delete;
+    StopButton &operator=(const StopButton &) = delete;
     bool stop = false;
 
 private:
     QShortcut m_esc;
-    QPushButton *m_knap;
-    QMetaObject::Connection m_klik;
+    QPushButton *m_button;
+    QMetaObject::Connection m_click;
 };
 
 // Runs one action; whatever it did not expect ends it with the one message.
@@ -87,7 +70,9 @@ void guarded(QWidget *parent, const std::function<void()> &body)
     try {
         body();
     } catch (...) {
-        dialogs::information(kUkendtFejl, parent);
+        // the user is told in the program's words; the log keeps the cause
+        qWarning("Uventet fejl: %s", qUtf8Printable(platform::currentExceptionReason()));
+        dialogs::information(kUnknownError, parent);
     }
 }
 
@@ -105,7 +90,7 @@ QStringList entries(const QListWidget *liste, bool checkedOnly)
 // The message shows the first failures only: the whole list goes to a log file
 // in the user's folder. The text to add to the message says where it is, or
 // why it could not be written; the action itself goes on either way.
-QString gemLog(Twinform *win, const QString &handling, const QString &heading, const work::Failures &failures)
+QString saveFailureLog(Twinform *win, const QString &handling, const QString &heading, const work::Failures &failures)
 {
     QString path;
     if (platform::Status s = profileBackup::writeFailureLog(platform::dataFolder() + u'/' + win->mainform->Bruger,
@@ -117,28 +102,28 @@ QString gemLog(Twinform *win, const QString &handling, const QString &heading, c
 
 // Names what failed, with the reasons, and where the whole list is kept;
 // nothing when all went well.
-void visFejl(Twinform *win, const QString &handling, const QString &heading, const work::Failures &failures)
+void showFailures(Twinform *win, const QString &handling, const QString &heading, const work::Failures &failures)
 {
     if (!failures.empty())
-        dialogs::information(work::failureReport(heading, failures) + gemLog(win, handling, heading, failures), win);
+        dialogs::information(work::failureReport(heading, failures) + saveFailureLog(win, handling, heading, failures), win);
 }
 
 // A copy that did not run to its end says so with `text`, naming what
 // failed; true then.
-bool stoppet(Twinform *win, const QString &handling, int result, const work::Failures &failures, const QString &text)
+bool reportUnfinished(Twinform *win, const QString &handling, int result, const work::Failures &failures, const QString &text)
 {
     if (result == 0)
         return false;
     if (failures.empty())
         dialogs::information(text, win);
     else
-        visFejl(win, handling, text + u'\r' + kIkkeKopieret, failures);
+        showFailures(win, handling, text + u'\r' + kIkkeKopieret, failures);
     return true;
 }
 
 // A copy the user stopped says how far it came, and names what failed before
 // the stop; true then. `tillaeg` is what the stop means for this action.
-bool stoppetAfBruger(Twinform *win, const QString &handling, int kopieret, int iAlt, const work::Failures &failures,
+bool reportStopByUser(Twinform *win, const QString &handling, int kopieret, int iAlt, const work::Failures &failures,
                      const QString &tillaeg = {})
 {
     if (!win->funk->stoppedByUser)
@@ -149,13 +134,13 @@ bool stoppetAfBruger(Twinform *win, const QString &handling, int kopieret, int i
     if (failures.empty())
         dialogs::information(tekst, win);
     else
-        visFejl(win, handling, tekst + u'\r' + kIkkeKopieret, failures);
+        showFailures(win, handling, tekst + u'\r' + kIkkeKopieret, failures);
     return true;
 }
 
 // A copy of more than a few seconds that ends while no window of the program is
 // active is told on the desktop, with the profile and how it went.
-void fortaelSkrivebordet(Twinform *win, const QString &handling, const QElapsedTimer &tid, int result,
+void notifyDesktopWhenAway(Twinform *win, const QString &handling, const QElapsedTimer &tid, int result,
                          const work::Failures &failures)
 {
     if (tid.elapsed() < 5000 || QApplication::activeWindow())
@@ -167,12 +152,12 @@ void fortaelSkrivebordet(Twinform *win, const QString &handling, const QElapsedT
 using profileBackup::kDatoUaendret;
 using profileBackup::kIngenBackup;
 
-bool ingenBackup(int kopieret, const work::Failures &failures)
+bool noBackupTaken(int kopieret, const work::Failures &failures)
 {
     return !profileBackup::tookBackup(kopieret, failures);
 }
 
-QString papirkurvTekst(int n)
+QString trashedText(int n)
 {
     return n == 1 ? QStringLiteral("1 fil, som afveg fra sin kopi i backuppen, blev lagt i papirkurven, før den blev "
                                    "erstattet.")
@@ -182,22 +167,22 @@ QString papirkurvTekst(int n)
 }
 
 // Writes the window's profile record, and tells the user when it cannot.
-void gemRecord(Twinform *win)
+void saveRecord(Twinform *win)
 {
     if (platform::Status s = win->saveProfile(); !s)
         dialogs::information(QStringLiteral("Profilen kunne ikke gemmes:\r%1").arg(s.reason()), win);
 }
 
 // A backup notes its day and the size backed up in the profile, saved at once.
-void noterBackup(Twinform *win, TProfilRecord &rec, int64_t size)
+void noteAndSaveBackup(Twinform *win, TProfilRecord &rec, int64_t size)
 {
     profileBackup::noteBackup(rec, size);
-    gemRecord(win);
+    saveRecord(win);
 }
 
 // A backup into a destination that is not there would only fail file by file
 // and still look like a backup; it is refused with the destination named.
-bool destinationNaaes(Twinform *win)
+bool destinationReachable(Twinform *win)
 {
     const QString problem = profileBackup::destinationProblem(win->EditNavn->text());
     if (problem.isEmpty())
@@ -219,32 +204,32 @@ void Twinform::udfoerBackup()
             dialogs::information(profileBackup::kIngenMapper, this);
             return;
         }
-        if (!destinationNaaes(this))
+        if (!destinationReachable(this))
             return;
         QElapsedTimer tid;
         tid.start();
-        kopiValg(funk, mainform);
+        applyCopyChoice(funk, mainform);
         const int result = funk->Backup(mapper, destDir);
         const work::Failures failures = funk->failures;
-        fortaelSkrivebordet(this, QStringLiteral("Backup"), tid, result, failures);
+        notifyDesktopWhenAway(this, QStringLiteral("Backup"), tid, result, failures);
         // no date and size for a backup that did not run to its end
-        if (stoppetAfBruger(this, QStringLiteral("Backup"), funk->antalKopierede, funk->filesToCopy, failures,
+        if (reportStopByUser(this, QStringLiteral("Backup"), funk->antalKopierede, funk->filesToCopy, failures,
                             kDatoUaendret))
             return;
-        if (stoppet(this, QStringLiteral("Backup"), result, failures,
+        if (reportUnfinished(this, QStringLiteral("Backup"), result, failures,
                     profileBackup::kIkkeGennemfoert))
             return;
-        if (ingenBackup(funk->antalKopierede, failures)) {
-            visFejl(this, QStringLiteral("Backup"), kIngenBackup + u'\r' + kIkkeKopieret, failures);
+        if (noBackupTaken(funk->antalKopierede, failures)) {
+            showFailures(this, QStringLiteral("Backup"), kIngenBackup + u'\r' + kIkkeKopieret, failures);
             return;
         }
         // looked up again: the profiles may have been read anew while it copied
         TProfilRecord *rec = profilOrReport();
         if (!rec)
             return;
-        noterBackup(this, *rec, profileBackup::includedSize(*rec));
+        noteAndSaveBackup(this, *rec, profileBackup::includedSize(*rec));
         dialogs::information(QStringLiteral("Antal mapper kopierede: %1 ").arg(mapper.size()), this);
-        visFejl(this, QStringLiteral("Backup"), kIkkeKopieret, failures);
+        showFailures(this, QStringLiteral("Backup"), kIkkeKopieret, failures);
     });
 }
 
@@ -274,7 +259,7 @@ void Twinform::udfoerGendan()
             QString hjem = THandlinger::getPreDir(mappe);
             if (hjem.size() > 1 && hjem.endsWith(u'/'))
                 hjem.chop(1);
-            kopiValg(funk, mainform);
+            applyCopyChoice(funk, mainform);
             funk->Backup({kopi}, hjem, true);
             iPapirkurven += funk->trashedCount;
             kopieret += funk->antalKopierede;
@@ -285,9 +270,9 @@ void Twinform::udfoerGendan()
                 break;
         }
         if (n > 0)
-            fortaelSkrivebordet(this, QStringLiteral("Gendannelse"), tid, 0, failures);
-        if (stoppetAfBruger(this, QStringLiteral("Gendannelse"), kopieret, iAlt, failures,
-                            iPapirkurven > 0 ? papirkurvTekst(iPapirkurven) : QString()))
+            notifyDesktopWhenAway(this, QStringLiteral("Gendannelse"), tid, 0, failures);
+        if (reportStopByUser(this, QStringLiteral("Gendannelse"), kopieret, iAlt, failures,
+                            iPapirkurven > 0 ? trashedText(iPapirkurven) : QString()))
             return;
         if (n == 0) {
             dialogs::information(QStringLiteral("Der er ikke valgt mapper til gendannelse."), this);
@@ -295,12 +280,12 @@ void Twinform::udfoerGendan()
         }
         QString rapport = QStringLiteral("Antal mapper gendannet: %1 ").arg(n);
         if (iPapirkurven > 0)
-            rapport += u'\r' + papirkurvTekst(iPapirkurven);
+            rapport += u'\r' + trashedText(iPapirkurven);
         if (!udenKopi.isEmpty())
             rapport += QStringLiteral("\rFølgende mapper har ingen kopi i backuppen og er ikke gendannet:\r")
                 + udenKopi.join(u'\r');
         dialogs::information(rapport, this);
-        visFejl(this, QStringLiteral("Gendannelse"), QStringLiteral("Følgende kunne ikke gendannes:"), failures);
+        showFailures(this, QStringLiteral("Gendannelse"), QStringLiteral("Følgende kunne ikke gendannes:"), failures);
     });
 }
 
@@ -321,17 +306,17 @@ void Twinform::udfoerKopiering()
             return;
         QElapsedTimer tid;
         tid.start();
-        kopiValg(funk, mainform);
+        applyCopyChoice(funk, mainform);
         const int result = funk->Backup(mapper, maal);
         const work::Failures failures = funk->failures;
-        fortaelSkrivebordet(this, QStringLiteral("Ren kopiering"), tid, result, failures);
-        if (stoppetAfBruger(this, QStringLiteral("Ren kopiering"), funk->antalKopierede, funk->filesToCopy, failures))
+        notifyDesktopWhenAway(this, QStringLiteral("Ren kopiering"), tid, result, failures);
+        if (reportStopByUser(this, QStringLiteral("Ren kopiering"), funk->antalKopierede, funk->filesToCopy, failures))
             return;
-        if (stoppet(this, QStringLiteral("Ren kopiering"), result, failures,
+        if (reportUnfinished(this, QStringLiteral("Ren kopiering"), result, failures,
                     QStringLiteral("Kopieringen blev ikke gennemført.")))
             return;
         dialogs::information(QStringLiteral("Antal mapper kopierede: %1 ").arg(mapper.size()), this);
-        visFejl(this, QStringLiteral("Ren kopiering"), kIkkeKopieret, failures);
+        showFailures(this, QStringLiteral("Ren kopiering"), kIkkeKopieret, failures);
     });
 }
 
@@ -340,7 +325,7 @@ void Twinform::udfoerKontrol(int kontrolNr)
     guarded(this, [this, kontrolNr] {
         // the window stays while the queue runs, before the counter is raised
         Handling open(this, false);
-        BusyCursor busy;
+        WaitCursor busy;
         const QString forrige = infoLabel->text();
         infoLabel->setText(QStringLiteral("Undersøger..."));
         QApplication::processEvents();
@@ -364,7 +349,7 @@ void Twinform::udfoerKontrol(int kontrolNr)
         Handling handling(this);
 
         // how far it has come, and Esc or "Stop" ends it; the window stays responsive meanwhile
-        StopKnap stopper(this);
+        StopButton stopper(this);
         // a new count at most ten times a second: each one is painted
         QElapsedTimer vist;
         funk->kontrolProgress = [this, &stopper, &vist](int64_t n) {
@@ -374,10 +359,10 @@ void Twinform::udfoerKontrol(int kontrolNr)
             }
             return !stopper.stop;
         };
-        struct Glem {
+        struct ForgetProgress {
             THandlinger *funk;
-            ~Glem() { funk->kontrolProgress = {}; }
-        } glem{funk};
+            ~ForgetProgress() { funk->kontrolProgress = {}; }
+        } forgetProgress{funk};
 
         QStringList fund;
         if (kontrolNr == 0)
@@ -420,15 +405,15 @@ void Twinform::udfoerBackupFiler()
             dialogs::information(QStringLiteral("Der er ikke valgt filer."), this);
             return;
         }
-        if (!profilOrReport() || !destinationNaaes(this))
+        if (!profilOrReport() || !destinationReachable(this))
             return;
         int64_t size = 0;
         QElapsedTimer tid;
         tid.start();
         const int kopieret = funk->BackupFiler(mapper, filer, backupmappe(), aktionsNo, size);
         const work::Failures failures = funk->failures;
-        fortaelSkrivebordet(this, QStringLiteral("Backup af filer"), tid, 0, failures);
-        if (stoppetAfBruger(this, QStringLiteral("Backup af filer"), kopieret, funk->filesToCopy, failures,
+        notifyDesktopWhenAway(this, QStringLiteral("Backup af filer"), tid, 0, failures);
+        if (reportStopByUser(this, QStringLiteral("Backup af filer"), kopieret, funk->filesToCopy, failures,
                             kDatoUaendret)) {
             udfoerKontrol(aktionsNo);
             return;
@@ -436,11 +421,11 @@ void Twinform::udfoerBackupFiler()
         // a run that copied nothing took no backup
         if (kopieret > 0) {
             if (TProfilRecord *rec = profilOrReport())
-                noterBackup(this, *rec, size);
+                noteAndSaveBackup(this, *rec, size);
         }
         dialogs::information(QStringLiteral("Antal filer kopierede: %1 ").arg(kopieret), this);
-        visFejl(this, QStringLiteral("Backup af filer"),
-                ingenBackup(kopieret, failures) ? kIngenBackup + u'\r' + kIkkeKopieret : kIkkeKopieret, failures);
+        showFailures(this, QStringLiteral("Backup af filer"),
+                noBackupTaken(kopieret, failures) ? kIngenBackup + u'\r' + kIkkeKopieret : kIkkeKopieret, failures);
         // what is still missing or newer
         udfoerKontrol(aktionsNo);
     });
@@ -462,10 +447,10 @@ void Twinform::gendanFiler()
         }
         QElapsedTimer tid;
         tid.start();
-        kopiValg(funk, mainform);
+        applyCopyChoice(funk, mainform);
         funk->gendanElementer(mapper, fund, backupmappe());
         const work::Failures failures = funk->failures;
-        fortaelSkrivebordet(this, QStringLiteral("Gendannelse af filer"), tid, 0, failures);
+        notifyDesktopWhenAway(this, QStringLiteral("Gendannelse af filer"), tid, 0, failures);
         const int iPapirkurven = funk->trashedCount;
         const int kopieret = funk->antalKopierede;
         const int iAlt = funk->filesToCopy;
@@ -484,12 +469,12 @@ void Twinform::gendanFiler()
                 && !fejlede.contains(item->text()))
                 delete filliste->takeItem(i);
         }
-        if (stoppetAfBruger(this, QStringLiteral("Gendannelse af filer"), kopieret, iAlt, failures,
-                            iPapirkurven > 0 ? papirkurvTekst(iPapirkurven) : QString()))
+        if (reportStopByUser(this, QStringLiteral("Gendannelse af filer"), kopieret, iAlt, failures,
+                            iPapirkurven > 0 ? trashedText(iPapirkurven) : QString()))
             return;
         if (iPapirkurven > 0)
-            dialogs::information(papirkurvTekst(iPapirkurven), this);
-        visFejl(this, QStringLiteral("Gendannelse af filer"), QStringLiteral("Følgende kunne ikke gendannes:"), failures);
+            dialogs::information(trashedText(iPapirkurven), this);
+        showFailures(this, QStringLiteral("Gendannelse af filer"), QStringLiteral("Følgende kunne ikke gendannes:"), failures);
     });
 }
 
@@ -503,13 +488,13 @@ void Twinform::sletAfkrydsede()
         if (!dialogs::question(spm, this))
             return;
 
-        BusyCursor busy;
+        WaitCursor busy;
         QProgressBar *bar = mainform->ProgressBar;
         // the bar goes back to 0 however the deletion ends
-        struct Nulstil {
+        struct ResetBar {
             QProgressBar *bar;
-            ~Nulstil() { bar->setValue(0); }
-        } nulstil{bar};
+            ~ResetBar() { bar->setValue(0); }
+        } resetBar{bar};
         bar->setMaximum(filliste->count());
         bar->setValue(0);
 
@@ -533,12 +518,12 @@ void Twinform::sletAfkrydsede()
 
         // Esc or "Stop" ends it between two entries; the list is not to be
         // changed meanwhile, since the folders' checks were read above
-        StopKnap stopper(this);
+        StopButton stopper(this);
         filliste->setEnabled(false);
-        struct Frigiv {
+        struct EnableAgain {
             QListWidget *l;
-            ~Frigiv() { l->setEnabled(true); }
-        } frigiv{filliste};
+            ~EnableAgain() { l->setEnabled(true); }
+        } enableAgain{filliste};
         QElapsedTimer siden;
         siden.start();
         const int afkrydsede = filliste->count() - int(ikkeAfkrydset.size());
@@ -604,7 +589,7 @@ void Twinform::sletAfkrydsede()
                 QStringLiteral("Følgende mapper er ikke slettet, fordi de indeholder elementer, som ikke er afkrydset:\r")
                     + beholdt.join(u'\r'),
                 this);
-        visFejl(this, QStringLiteral("Sletning"), QStringLiteral("Følgende kunne ikke slettes:"), failures);
+        showFailures(this, QStringLiteral("Sletning"), QStringLiteral("Følgende kunne ikke slettes:"), failures);
     });
 }
 
@@ -613,7 +598,7 @@ void Twinform::emptyPapirkurven()
     guarded(this, [this] {
         Handling handling(this, false);
         if (funk->EmptyRecycleBin(true, QStringLiteral("C:")) < 0)
-            visFejl(this, QStringLiteral("Tøm papirkurv"), QStringLiteral("Papirkurven kunne ikke tømmes:"),
+            showFailures(this, QStringLiteral("Tøm papirkurv"), QStringLiteral("Papirkurven kunne ikke tømmes:"),
                     funk->failures);
     });
 }

@@ -33,13 +33,13 @@ protected:
     {
         if (!isolated())
             GTEST_SKIP() << "needs the isolated data home of tests/support/isolated.sh";
-        platform::removePath(trash());
+        (void)platform::removePath(trash()); // there may be none yet
         f = std::make_unique<EngineFixture>();
     }
     void TearDown() override
     {
         if (isolated())
-            platform::removePath(trash());
+            (void)platform::removePath(trash()); // a test may have left none
     }
     std::unique_ptr<EngineFixture> f;
 };
@@ -101,7 +101,8 @@ TEST_F(Slet, FolderWithEverythingButNeverWhatALinkPointsTo)
 
 TEST_F(Slet, TrashWorksWithoutADataHomeAndLeavesTheWorkingFolderAlone)
 {
-    platform::removePath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    // there may be none to begin with
+    (void)platform::removePath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     const QString a = f->t.createFile("a", "a");
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(f->t.root()));

@@ -23,8 +23,9 @@ TEST(Copy, AKilledCopyLeavesTheOldCopyWhole)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // killed after the first chunk, as by a crash or a power cut of the process
-        copyFile(src, dst, [](std::int64_t, std::int64_t) { ::raise(SIGKILL); return true; });
+        // killed after the first chunk, as by a crash or a power cut of the
+        // process: the copy never returns
+        (void)copyFile(src, dst, [](std::int64_t, std::int64_t) { ::raise(SIGKILL); return true; });
         ::_exit(0);
     }
     int status = 0;

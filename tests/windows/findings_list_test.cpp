@@ -1,7 +1,7 @@
 // The findings list of the profile window with many entries: filled whole
 // and in the engine's order, marks changed all at once, and wide enough for
 // its longest path.
-#include "windows_fixture.h"
+#include "windows_test.h"
 
 #include "controls.h"
 
@@ -49,28 +49,10 @@ void fill(QListWidget *l, const QStringList &entries)
 
 } // namespace
 
-class FindingsListTest : public QObject {
+class FindingsListTest : public WindowsTest {
     Q_OBJECT
 
-    Tmainform *m = nullptr;
-    testing_support::Responder *r = nullptr;
-
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
-    void init()
-    {
-        r = new testing_support::Responder;
-        m = start();
-        QVERIFY(m);
-    }
-
-    void cleanup()
-    {
-        destroyWindows();
-        delete r;
-    }
-
     void twoHundredThousandFindings()
     {
         testing_support::Tree tree;
@@ -157,3 +139,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(FindingsListTest)
 #include "findings_list_test.moc"
+#include "moc_windows_test.cpp"

@@ -1,6 +1,7 @@
 // The profile window's controls and what the user does with their findings:
 // backup, restore and deletion of them, and emptying the trash.
 #include "handlinger_fixture.h"
+#include "windows_test.h"
 
 #include "functions.h"
 #include "progress.h"
@@ -40,14 +41,11 @@ QStringList sorted(QStringList l)
 
 } // namespace
 
-class HandlingerFundTest : public QObject {
+class HandlingerFundTest : public WindowsTest {
     Q_OBJECT
 
-    Tmainform *m = nullptr;
-    ThrowingResponder *r = nullptr;
-    Profil *p = nullptr;
-
-    QString idag() const { return platform::shortDate(QDate::currentDate()).left(10); }
+    ThrowingResponder *thrower = nullptr;
+    std::unique_ptr<Profil> p;
 
     // The profile's window, with its backup made by its own "Backup".
     Twinform *openFotos(bool backedUp = true)
@@ -62,23 +60,20 @@ class HandlingerFundTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
     void init()
     {
-        platform::removePath(trash());
-        r = new ThrowingResponder;
-        p = new Profil;
-        m = start();
-        QVERIFY(m);
+        (void)platform::removePath(trash()); // there may be none yet
+        auto responder = std::make_unique<ThrowingResponder>();
+        thrower = responder.get();
+        p = std::make_unique<Profil>();
+        QVERIFY(startWindows(std::move(responder)));
     }
 
     void cleanup()
     {
-        destroyWindows();
-        delete p;
-        delete r;
-        platform::removePath(trash());
+        stopWindows();
+        p.reset();
+        (void)platform::removePath(trash()); // a test may have left none
     }
 
     void controlReports_data()
@@ -222,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(w->infoLabel->text(), QString("Der er 1 fil/mappe eller der ikke er taget backup til."));
         QCOMPARE(w->aktionsNo, 0);
         // the size of this run's files
-        QCOMPARE(m->profil[0].backupDato, idag());
+        QCOMPARE(m->profil[0].backupDato, today());
         QCOMPARE(m->profil[0].backupSize, 4);
         TProfilRecord stored;
         QVERIFY(profilfil::read(m->profilDir + "Fotos.txt", stored).ok());
@@ -277,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(r->messages[0], QString("Antal filer kopierede: 1 "));
         QVERIFY2(r->messages[1].startsWith(QString("Følgende kunne ikke kopieres:\r%1: ").arg(fifo)),
                  qPrintable(r->messages[1]));
-        QCOMPARE(m->profil[0].backupDato, idag());
+        QCOMPARE(m->profil[0].backupDato, today());
         QVERIFY(exists(p->backupmappe + "/Billeder/y.jpg"));
         Q_UNUSED(y)
         QCOMPARE(texts(w->filliste), QStringList{fifo});
@@ -719,7 +714,9 @@ private Q_SLOTS:
         Twinform *w = openFotos();
         p->tree.createFile("kilde/Billeder/y.jpg", "yy");
         QVERIFY(w->aBackupKontrol->execute());
-        r->throwOn = "Antal filer kopierede: 1 ";
+        thrower->throwOn = "Antal filer kopierede: 1 ";
+        // the cause goes to the log
+        QTest::ignoreMessage(QtWarningMsg, "Uventet fejl: uventet");
         QVERIFY(w->aBackupFiler->execute());
         QCOMPARE(r->messages, (QStringList{"Antal filer kopierede: 1 ", "Der opstod en ukendt fejl."}));
         QCOMPARE(m->BupAntal, 0);
@@ -727,9 +724,10 @@ private Q_SLOTS:
 
         r->messages.clear();
         m->chSlet->setChecked(false);
-        r->throwOn = "Skal de afkrydsede filer/mapper slettes permanent?";
+        thrower->throwOn = "Skal de afkrydsede filer/mapper slettes permanent?";
         r->answers = {true};
         QSignalSpy bar(m->ProgressBar, &QProgressBar::valueChanged);
+        QTest::ignoreMessage(QtWarningMsg, "Uventet fejl: uventet");
         QVERIFY(w->aSletFiler->execute());
         QCOMPARE(r->messages, QStringList{"Der opstod en ukendt fejl."});
         QVERIFY(exists(p->billeder + "/y.jpg"));
@@ -759,3 +757,4 @@ private Q_SLOTS:
 
 WINDOWS_TEST_MAIN(HandlingerFundTest)
 #include "handlinger_fund.moc"
+#include "moc_windows_test.cpp"

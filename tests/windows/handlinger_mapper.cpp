@@ -1,6 +1,7 @@
 // The profile window's folder actions: backup, restore and plain copy, on
 // real trees, through the window's own actions.
 #include "handlinger_fixture.h"
+#include "windows_test.h"
 
 #include "fs.h"
 #include "functions.h"
@@ -19,14 +20,11 @@
 using namespace windows_fixture;
 using namespace handlinger_fixture;
 
-class HandlingerMapperTest : public QObject {
+class HandlingerMapperTest : public WindowsTest {
     Q_OBJECT
 
-    Tmainform *m = nullptr;
-    ThrowingResponder *r = nullptr;
-    Profil *p = nullptr;
-
-    QString idag() const { return platform::shortDate(QDate::currentDate()).left(10); }
+    ThrowingResponder *thrower = nullptr;
+    std::unique_ptr<Profil> p;
 
     Twinform *openFotos(const TProfilRecord &rec)
     {
@@ -35,24 +33,21 @@ class HandlingerMapperTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
     void init()
     {
-        platform::removePath(trash());
-        r = new ThrowingResponder;
-        p = new Profil;
-        m = start();
-        QVERIFY(m);
+        (void)platform::removePath(trash()); // there may be none yet
+        auto responder = std::make_unique<ThrowingResponder>();
+        thrower = responder.get();
+        p = std::make_unique<Profil>();
+        QVERIFY(startWindows(std::move(responder)));
         QFile::remove(m->profilDir + "Fotos.txt");
     }
 
     void cleanup()
     {
-        destroyWindows();
-        delete p;
-        delete r;
-        platform::removePath(trash());
+        stopWindows();
+        p.reset();
+        (void)platform::removePath(trash()); // a test may have left none
     }
 
     void backupCopiesRecordsAndSaves()
@@ -66,13 +61,13 @@ private Q_SLOTS:
         QCOMPARE(p->tree.read("dest/Fotos/Dokumenter/sub/b.txt"), QByteArray("bbbbb"));
         QCOMPARE(p->tree.read("dest/Fotos/Billeder/c.jpg"), QByteArray("ccccccc"));
         const TProfilRecord &rec = m->profil[0];
-        QCOMPARE(rec.backupDato, idag());
+        QCOMPARE(rec.backupDato, today());
         QCOMPARE(rec.backupSize, 15);
         QCOMPARE(rec.backupSizeS, TGrundMetoder::getSizeString(15));
         // the profile's file is written with them
         TProfilRecord stored;
         QVERIFY(profilfil::read(m->profilDir + "Fotos.txt", stored).ok());
-        QCOMPARE(stored.backupDato, idag());
+        QCOMPARE(stored.backupDato, today());
         QCOMPARE(stored.backupSize, 15);
         QCOMPARE(stored.backupMapper, rec.backupMapper);
         QCOMPARE(m->BupAntal, 0);
@@ -138,7 +133,7 @@ private Q_SLOTS:
                  qPrintable(r->messages[1]));
         // the rest was copied, so the backup counts
         QVERIFY(exists(p->backupmappe + "/Dokumenter/sub/b.txt"));
-        QCOMPARE(m->profil[0].backupDato, idag());
+        QCOMPARE(m->profil[0].backupDato, today());
     }
 
     void aProfileThatCannotBeSavedIsReported()
@@ -157,7 +152,9 @@ private Q_SLOTS:
     void anUnexpectedErrorIsReportedAndTheCounterFalls()
     {
         Twinform *w = openFotos(p->record());
-        r->throwOn = "Antal mapper kopierede: 2 ";
+        thrower->throwOn = "Antal mapper kopierede: 2 ";
+        // the cause goes to the log
+        QTest::ignoreMessage(QtWarningMsg, "Uventet fejl: uventet");
         QVERIFY(w->aBackup->execute());
         QCOMPARE(r->messages, (QStringList{"Antal mapper kopierede: 2 ", "Der opstod en ukendt fejl."}));
         QCOMPARE(m->BupAntal, 0);
@@ -166,9 +163,10 @@ private Q_SLOTS:
         QVERIFY(w->aBackup->isEnabled());
 
         r->messages.clear();
-        r->throwOn = "Antal mapper kopierede: 2 ";
+        thrower->throwOn = "Antal mapper kopierede: 2 ";
         r->answers = {true};
         w->EditNavn->setText(p->tree.createDir("andet"));
+        QTest::ignoreMessage(QtWarningMsg, "Uventet fejl: uventet");
         QVERIFY(w->aKopierMapper->execute());
         QCOMPARE(r->messages, (QStringList{"Antal mapper kopierede: 2 ", "Der opstod en ukendt fejl."}));
         QVERIFY(!w->travl());
@@ -438,7 +436,7 @@ private Q_SLOTS:
         QVERIFY(!left.contains("Noder 2020-01-01 00.00.00.log"));
         QVERIFY(left.contains("Noder 2020-01-01 00.00.00 (2).log"));
         // the backup counts
-        QCOMPARE(m->profil[0].backupDato, idag());
+        QCOMPARE(m->profil[0].backupDato, today());
     }
 
     void aLogThatCannotBeWrittenFailsNothing()
@@ -455,7 +453,7 @@ private Q_SLOTS:
         QVERIFY2(r->messages[1].startsWith(QString("Følgende kunne ikke kopieres:\r%1: ").arg(fifo)),
                  qPrintable(r->messages[1]));
         QVERIFY2(r->messages[1].contains("\rListen kunne ikke gemmes i en logfil:\r"), qPrintable(r->messages[1]));
-        QCOMPARE(m->profil[0].backupDato, idag());
+        QCOMPARE(m->profil[0].backupDato, today());
         QVERIFY(exists(p->backupmappe + "/Dokumenter/a.txt"));
         QVERIFY(QFile::remove(logs));
     }
@@ -487,3 +485,4 @@ private Q_SLOTS:
 
 WINDOWS_TEST_MAIN(HandlingerMapperTest)
 #include "handlinger_mapper.moc"
+#include "moc_windows_test.cpp"

@@ -1,6 +1,6 @@
 // The main window: profile windows and their tabs, its actions and their
 // rules, the right-button help pages, hints and icons.
-#include "windows_fixture.h"
+#include "windows_test.h"
 
 #include "Spm.h"
 #include "designs.h"
@@ -42,27 +42,14 @@ bool painted(const QIcon &icon)
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowsTest {
     Q_OBJECT
 
-    Tmainform *m = nullptr;
-    testing_support::Responder *r = nullptr;
-
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
     void init()
     {
-        r = new testing_support::Responder;
-        m = start();
-        QVERIFY(m);
+        QVERIFY(startWindows());
         setProfiles(m, {profile("A"), profile("B"), profile("C"), profile("Fotos"), profile("Ærø")});
-    }
-
-    void cleanup()
-    {
-        destroyWindows();
-        delete r;
     }
 
     void layoutHasItsControls()
@@ -403,3 +390,4 @@ private Q_SLOTS:
 WINDOWS_TEST_MAIN(MainWindowTest)
 #include "mainwindow_test.moc"
 #include "moc_windows_fixture.cpp"
+#include "moc_windows_test.cpp"

@@ -2,7 +2,7 @@
 
 // The profile editor among the real windows, on drives of our own: the root
 // and a USB stick inside a temporary tree.
-#include "windows_fixture.h"
+#include "windows_test.h"
 
 #include "drives.h"
 #include "fs.h"
@@ -27,9 +27,7 @@ public:
     QString root; // the tree's real path: the walks meet it through the root drive
     QString usb;
     std::vector<platform::Volume> volumes;
-    testing_support::Responder *r = nullptr;
-    Tmainform *m = nullptr;
-    Tmappeform *e = nullptr;
+    Tmappeform *e = nullptr; // once the windows are there
 
     Editor()
     {
@@ -43,31 +41,6 @@ public:
         platform::setVolumeSource([this] { return volumes; });
     }
     ~Editor() { platform::setVolumeSource({}); }
-
-    // The windows, with the profiles the data folder holds.
-    bool start()
-    {
-        r = new testing_support::Responder;
-        m = windows_fixture::start();
-        e = mappeform;
-        return m && e;
-    }
-    void stop()
-    {
-        if (m) {
-            // the next test starts without profiles or remembered settings
-            std::vector<platform::DirEntry> entries;
-            platform::listDir(m->profilDir, entries);
-            for (const auto &entry : entries)
-                platform::removePath(m->profilDir + entry.name);
-            platform::removePath(m->optDir + QStringLiteral("mappeform.txt"));
-        }
-        destroyWindows();
-        delete r;
-        r = nullptr;
-        m = nullptr;
-        e = nullptr;
-    }
 
     QString mk(const QString &rel) { return t.createDir(rel).replace(t.root(), root); }
 
@@ -143,6 +116,46 @@ public:
         return QTest::qWaitFor([this] { return QApplication::activeWindow() == e; });
     }
     Action *action(const char *name) const { return e->findChild<Action *>(QLatin1String(name)); }
+};
+
+// The base of the editor's tests: for each test function the drives above,
+// then the windows.
+class EditorTest : public WindowsTest {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Editor> f;
+    Tmappeform *e = nullptr;
+
+    // The windows over the drives of `f` (made here when there are none yet),
+    // with the profiles the data folder holds.
+    [[nodiscard]] bool startEditor()
+    {
+        if (!f)
+            f = std::make_unique<Editor>();
+        if (!startWindows())
+            return false;
+        f->e = e = mappeform;
+        return e != nullptr;
+    }
+    void stopEditor()
+    {
+        if (m) {
+            // the next test starts without profiles or remembered settings
+            std::vector<platform::DirEntry> entries;
+            (void)platform::listDir(m->profilDir, entries); // what cannot be listed has nothing to remove
+            for (const auto &entry : entries)
+                (void)platform::removePath(m->profilDir + entry.name);
+            (void)platform::removePath(m->optDir + QStringLiteral("mappeform.txt"));
+        }
+        stopWindows();
+        e = nullptr;
+        f.reset();
+    }
+
+protected Q_SLOTS:
+    void init() { QVERIFY(startEditor()); }
+    void cleanup() { stopEditor(); }
 };
 
 } // namespace mappeform_fixture

@@ -8,31 +8,13 @@
 
 using namespace mappeform_fixture;
 
-class MappeformListTest : public QObject {
+class MappeformListTest : public EditorTest {
     Q_OBJECT
-
-    Editor *f = nullptr;
-    Tmappeform *e = nullptr;
 
     static inline const QString kTvilling =
         QStringLiteral("Enten er mappen allerede indført, \reller navnet er allerede anvendt. ");
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
-    void init()
-    {
-        f = new Editor;
-        QVERIFY(f->start());
-        e = f->e;
-    }
-
-    void cleanup()
-    {
-        f->stop();
-        delete f;
-    }
-
     void actionsHaveTheirTexts()
     {
         struct Row { const char *name, *caption, *hint, *keys; };
@@ -65,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(e->EditSti->isReadOnly());
         // a tool window over the main window
         QCOMPARE(e->windowType(), Qt::Tool);
-        QCOMPARE(e->parentWidget(), m());
+        QCOMPARE(e->parentWidget(), m);
     }
 
     void rulesFollowTheListAndTheTree()
@@ -116,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(f->marks(), QList<bool>{true});
         QCOMPARE(e->mappeliste->currentRow(), 0);
         QVERIFY(e->profilModificeret);
-        QVERIFY(f->r->messages.isEmpty());
+        QVERIFY(r->messages.isEmpty());
     }
 
     // The hint of "Ny" names Ctrl+P: the keys do what the button does.
@@ -130,16 +112,16 @@ private Q_SLOTS:
         QVERIFY(e->profilModificeret);
         // an unsaved profile is asked about first; "Nej" starts the new one without it
         QTest::keyClick(e, Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(f->r->questions, QStringList{QStringLiteral("Profilen er ikke gemt.\rSkal den gemmes?")});
+        QCOMPARE(r->questions, QStringList{QStringLiteral("Profilen er ikke gemt.\rSkal den gemmes?")});
         QCOMPARE(f->entries(), QStringList());
         QVERIFY(e->EditNavn->text().isEmpty());
         QVERIFY(!e->profilModificeret);
         // with an empty list "Ny" is disabled, and so are its keys
-        f->r->questions.clear();
+        r->questions.clear();
         e->EditNavn->setText(QStringLiteral("Andet"));
         QTest::keyClick(e, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(e->EditNavn->text(), QStringLiteral("Andet"));
-        QVERIFY(f->r->questions.isEmpty());
+        QVERIFY(r->questions.isEmpty());
     }
 
     void twinsAreRefused_data()
@@ -163,7 +145,7 @@ private Q_SLOTS:
         f->insert({first});
         QCOMPARE(e->findesIListen(second), refused);
         f->insert({second});
-        QCOMPARE(f->r->messages, refused ? QStringList{kTvilling} : QStringList{});
+        QCOMPARE(r->messages, refused ? QStringList{kTvilling} : QStringList{});
         QCOMPARE(e->mappeliste->count(), refused ? 1 : 2);
     }
 
@@ -244,8 +226,8 @@ private Q_SLOTS:
         const QString a = f->mk("data/Alfa");
         f->insert({a});
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->messages, QStringList{"Der mangler et profilnavn."}); // saved nothing
-        f->r->messages.clear();
+        QCOMPARE(r->messages, QStringList{"Der mangler et profilnavn."}); // saved nothing
+        r->messages.clear();
         e->profilModificeret = false;
 
         QTest::keyClicks(e->EditNavn, QStringLiteral("Ferie"));
@@ -324,10 +306,9 @@ private Q_SLOTS:
         QApplication::sendEvent(target, &otherDrop);
         QCOMPARE(f->entries(), QStringList{musik});
     }
-
-private:
-    Tmainform *m() const { return f->m; }
 };
 
 WINDOWS_TEST_MAIN(MappeformListTest)
 #include "mappeform_list_test.moc"
+#include "moc_windows_test.cpp"
+#include "moc_mappeform_fixture.cpp"

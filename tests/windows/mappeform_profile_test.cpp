@@ -15,28 +15,16 @@ namespace {
 
 const QString kSpoergsmaal = QStringLiteral("Profilen er ikke gemt.\rSkal den gemmes?");
 
-QString today() { return platform::shortDate(QDate::currentDate()).left(10); }
-
-int64_t birthNs(const QString &file)
-{
-    platform::FileTimes t;
-    return platform::fileTimes(file, t) ? t.birthNs : -1;
-}
-
 } // namespace
 
-class MappeformProfileTest : public QObject {
+class MappeformProfileTest : public EditorTest {
     Q_OBJECT
-
-    Editor *f = nullptr;
-    Tmappeform *e = nullptr;
-    Tmainform *m = nullptr;
 
     QString file(const QString &navn) const { return m->profilDir + navn + ".txt"; }
     QStringList fileLines(const QString &navn) const
     {
         QStringList l;
-        platform::readLines(file(navn), l);
+        (void)platform::readLines(file(navn), l); // no file, no lines: the comparisons show it
         return l;
     }
     // A profile saved as its file and read back, as at start.
@@ -65,22 +53,6 @@ class MappeformProfileTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
-    void init()
-    {
-        f = new Editor;
-        QVERIFY(f->start());
-        e = f->e;
-        m = f->m;
-    }
-
-    void cleanup()
-    {
-        f->stop();
-        delete f;
-    }
-
     void savingANewProfileAppendsItAndSavingAgainKeepsItsDate()
     {
         saved(profile("Gammel", f->root));
@@ -96,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(f->activate());
         idle();
         QTest::keyClick(e, Qt::Key_G, Qt::ControlModifier);
-        QVERIFY(f->r->messages.isEmpty());
+        QVERIFY(r->messages.isEmpty());
         QCOMPARE(m->profilAntal, 2);
         QCOMPARE(int(m->profil.size()), 2);
         QCOMPARE(m->profilNummer, 1);
@@ -159,16 +131,16 @@ private Q_SLOTS:
         const QStringList arkivFil = fileLines("Arkiv");
         const QString kErstat = QStringLiteral("Profilen \"Arkiv\" findes allerede.\rSkal den erstattes?");
         // "Nej": nothing is saved, and the editor keeps its changes
-        f->r->answers = {false};
+        r->answers = {false};
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->questions, QStringList{kErstat});
+        QCOMPARE(r->questions, QStringList{kErstat});
         QCOMPARE(fileLines("Arkiv"), arkivFil);
         QCOMPARE(m->profil[std::size_t(arkiv)].backupMapper, QStringList{a});
         QVERIFY(e->profilModificeret);
 
-        f->r->answers = {true};
+        r->answers = {true};
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->questions.size(), 2);
+        QCOMPARE(r->questions.size(), 2);
         QCOMPARE(m->profilAntal, 2);
         QCOMPARE(m->profilNummer, arkiv);
         QCOMPARE(m->profil[std::size_t(arkiv)].navn, QStringLiteral("Arkiv"));
@@ -185,13 +157,13 @@ private Q_SLOTS:
         f->insert({a});
         e->EditNavn->setText(QStringLiteral("Bøger"));
         m->profilNummer = arkiv;
-        f->r->answers = {true};
+        r->answers = {true};
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->questions.size(), 3);
+        QCOMPARE(r->questions.size(), 3);
         // saved again under the name it now has: no question
         f->insert({b});
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->questions.size(), 3);
+        QCOMPARE(r->questions.size(), 3);
         QCOMPARE(m->profilAntal, 2);
         QCOMPARE(m->profilNummer, boeger);
         QCOMPARE(m->profil[std::size_t(boeger)].backupMapper, (QStringList{a, b}));
@@ -217,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(!besked.isEmpty());
         fill(navn, {f->mk("data/Alfa")}, f->mk("kopi"));
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->messages, QStringList{besked});
+        QCOMPARE(r->messages, QStringList{besked});
         QCOMPARE(m->profilAntal, 0);
         QVERIFY(m->profil.empty());
         QVERIFY(e->profilModificeret);
@@ -232,7 +204,7 @@ private Q_SLOTS:
         f->insert({f->mk("data/Alfa")});
         e->EditNavn->setText(QStringLiteral("Ferie"));
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->messages, QStringList{"Der mangler en backup placering."});
+        QCOMPARE(r->messages, QStringList{"Der mangler en backup placering."});
         QCOMPARE(m->profilAntal, 0);
         QVERIFY(e->profilModificeret);
     }
@@ -245,9 +217,9 @@ private Q_SLOTS:
         fill("Låst", {f->mk("data/Alfa")}, f->mk("kopi"));
         m->profilNummer = 0;
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->messages.size(), 1);
-        QVERIFY2(f->r->messages[0].startsWith("Profilen \"Låst\" kunne ikke gemmes:\r"), qPrintable(f->r->messages[0]));
-        QVERIFY(f->r->messages[0].size() > 40); // with the reason
+        QCOMPARE(r->messages.size(), 1);
+        QVERIFY2(r->messages[0].startsWith("Profilen \"Låst\" kunne ikke gemmes:\r"), qPrintable(r->messages[0]));
+        QVERIFY(r->messages[0].size() > 40); // with the reason
         QCOMPARE(m->profilAntal, 1);
         QCOMPARE(int(m->profil.size()), 1);
         QCOMPARE(m->profilNummer, 0);
@@ -264,9 +236,9 @@ private Q_SLOTS:
 
         m->profilNummer = 1;
         // unsaved changes are asked about first, as closing the editor does
-        f->r->answers = {false};
+        r->answers = {false};
         m->loadProfil(QStringLiteral("ikke brugt"));
-        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QCOMPARE(r->questions, QStringList{kSpoergsmaal});
         QVERIFY(e->isVisible());
         QCOMPARE(e->EditNavn->text(), QStringLiteral("Fotos"));
         QCOMPARE(e->EditPlacering->text(), QStringLiteral("/kopi"));
@@ -283,10 +255,10 @@ private Q_SLOTS:
     {
         setProfiles(m, {profile("Fotos", "/kopi")});
         fill("Ferie", {f->mk("data/Alfa")}, f->mk("kopi"));
-        f->r->answers = {true};
+        r->answers = {true};
         m->profilNummer = 0;
         m->loadProfil(QString());
-        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QCOMPARE(r->questions, QStringList{kSpoergsmaal});
         QVERIFY(platform::fileExists(file("Ferie")));
         QCOMPARE(e->EditNavn->text(), QStringLiteral("Ferie"));
         QVERIFY(!e->profilModificeret);
@@ -309,15 +281,15 @@ private Q_SLOTS:
         QCOMPARE(e->mappeliste->count(), 0);
         QVERIFY(f->action("aDestignation")->execute());
         QVERIFY(e->EditPlacering->text().isEmpty());
-        QCOMPARE(f->r->messages.size(), 2);
-        QVERIFY2(f->r->messages[0].contains("linjeskift"), qPrintable(f->r->messages[0]));
+        QCOMPARE(r->messages.size(), 2);
+        QVERIFY2(r->messages[0].contains("linjeskift"), qPrintable(r->messages[0]));
 
         // one that came in anyway (dropped, or typed into the destination) is refused at the save
         fill("Ferie", {f->mk("data/Alfa")}, dest);
         e->tilfoejMappe(bad, true);
         QVERIFY(f->action("aProfilGem")->execute());
-        QCOMPARE(f->r->messages.size(), 3);
-        QVERIFY(f->r->messages[2].contains("linjeskift"));
+        QCOMPARE(r->messages.size(), 3);
+        QVERIFY(r->messages[2].contains("linjeskift"));
         QVERIFY(!platform::fileExists(file("Ferie")));
         QCOMPARE(m->profilAntal, 0);
     }
@@ -328,9 +300,9 @@ private Q_SLOTS:
         fill("Ferie", {f->mk("data/Alfa")}, dest);
         f->goTo(f->root + "/data");
 
-        f->r->answers = {false};
+        r->answers = {false};
         QVERIFY(f->action("aProfilNy")->execute());
-        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QCOMPARE(r->questions, QStringList{kSpoergsmaal});
         QCOMPARE(e->mappeliste->count(), 0);
         QCOMPARE(e->EditNavn->text(), QString());
         QCOMPARE(e->profilnavn, QString());
@@ -349,13 +321,13 @@ private Q_SLOTS:
         e->EditNavn->setText(QStringLiteral("Vinter"));
         e->profilModificeret = false;
         QVERIFY(f->action("aProfilNy")->execute());
-        QCOMPARE(f->r->questions.size(), 1);
+        QCOMPARE(r->questions.size(), 1);
         QCOMPARE(e->mappeliste->count(), 0);
 
         fill("Sommer", {f->mk("data/Gamma")}, dest);
-        f->r->answers = {true};
+        r->answers = {true};
         QVERIFY(f->action("aProfilNy")->execute());
-        QCOMPARE(f->r->questions.size(), 2);
+        QCOMPARE(r->questions.size(), 2);
         QCOMPARE(m->profilAntal, 1);
         QVERIFY(platform::fileExists(file("Sommer")));
         // saved, not cleared
@@ -371,24 +343,24 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(e));
 
         // "Ja": saved, and the editor stays open
-        f->r->answers = {true};
+        r->answers = {true};
         QVERIFY(!e->close());
-        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QCOMPARE(r->questions, QStringList{kSpoergsmaal});
         QVERIFY(e->isVisible());
         QCOMPARE(m->profilAntal, 1);
         QVERIFY(!e->profilModificeret);
         // again: hidden without a question
         QVERIFY(e->close());
         QVERIFY(e->isHidden());
-        QCOMPARE(f->r->questions.size(), 1);
+        QCOMPARE(r->questions.size(), 1);
 
         // "Nej": hidden with everything kept, and "Ny profil" shows it all again
         f->insert({f->mk("data/Beta")});
         e->vis();
-        f->r->answers = {false};
+        r->answers = {false};
         QVERIFY(e->close());
         QVERIFY(e->isHidden());
-        QCOMPARE(f->r->questions.size(), 2);
+        QCOMPARE(r->questions.size(), 2);
         QVERIFY(m->aProfilNew->execute());
         QVERIFY(e->isVisible());
         QCOMPARE(e->mappeliste->count(), 2);
@@ -398,9 +370,9 @@ private Q_SLOTS:
 
         // "Ja" with a name that cannot be saved keeps the editor open too
         e->EditNavn->clear();
-        f->r->answers = {true};
+        r->answers = {true};
         QVERIFY(!e->close());
-        QCOMPARE(f->r->messages, QStringList{"Der mangler et profilnavn."});
+        QCOMPARE(r->messages, QStringList{"Der mangler et profilnavn."});
         QVERIFY(e->isVisible());
     }
 
@@ -408,34 +380,34 @@ private Q_SLOTS:
     {
         fill("Ferie", {f->mk("data/Alfa")}, f->mk("kopi"));
         // the editor closed with "Nej": hidden, its changes kept
-        f->r->answers = {false};
+        r->answers = {false};
         QVERIFY(e->close());
         QVERIFY(e->isHidden());
-        f->r->questions.clear();
+        r->questions.clear();
 
         // "Ja" with a name that cannot be saved: the editor shows it, the program stays
         e->EditNavn->setText(QStringLiteral("a/b"));
-        f->r->answers = {true};
+        r->answers = {true};
         QVERIFY(!m->close());
-        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QCOMPARE(r->questions, QStringList{kSpoergsmaal});
         QVERIFY(e->isVisible());
         QVERIFY(m->isVisible());
         QCOMPARE(m->profilAntal, 0);
 
         // "Ja" with a good name: saved, and the program closes
         e->EditNavn->setText(QStringLiteral("Ferie"));
-        f->r->answers = {true};
+        r->answers = {true};
         QVERIFY(m->close());
-        QCOMPARE(f->r->questions.size(), 2);
+        QCOMPARE(r->questions.size(), 2);
         QVERIFY(platform::fileExists(m->profilDir + "Ferie.txt"));
     }
 
     void closingTheProgramAfterNoKeepsNothing()
     {
         fill("Ferie", {f->mk("data/Alfa")}, f->mk("kopi"));
-        f->r->answers = {false};
+        r->answers = {false};
         QVERIFY(m->close());
-        QCOMPARE(f->r->questions, QStringList{kSpoergsmaal});
+        QCOMPARE(r->questions, QStringList{kSpoergsmaal});
         QVERIFY(!platform::fileExists(m->profilDir + "Ferie.txt"));
     }
 
@@ -473,3 +445,5 @@ private Q_SLOTS:
 
 WINDOWS_TEST_MAIN(MappeformProfileTest)
 #include "mappeform_profile_test.moc"
+#include "moc_windows_test.cpp"
+#include "moc_mappeform_fixture.cpp"

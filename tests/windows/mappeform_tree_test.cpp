@@ -9,11 +9,8 @@ using namespace mappeform_fixture;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class MappeformTreeTest : public QObject {
+class MappeformTreeTest : public EditorTest {
     Q_OBJECT
-
-    Editor *f = nullptr;
-    Tmappeform *e = nullptr;
 
     // The tabs of a folder below the root drive.
     QStringList tabsOf(const QString &mappe) const
@@ -34,20 +31,10 @@ class MappeformTreeTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
     void init()
     {
-        f = new Editor;
-        QVERIFY(f->start());
-        e = f->e;
+        QVERIFY(startEditor());
         QVERIFY(f->activate());
-    }
-
-    void cleanup()
-    {
-        f->stop();
-        delete f;
     }
 
     // The drives as before, "/" first, but opened at the user's home folder.
@@ -175,13 +162,13 @@ private Q_SLOTS:
     {
         const QString data = f->mk("data");
         f->goTo(data);
-        f->r->inputs = {QStringLiteral("Ny mappe")};
+        r->inputs = {QStringLiteral("Ny mappe")};
         // Ctrl+N here is the editor's own, not the main window's "Ny profil"
         idle();
         e->mappebox->setFocus();
         QTest::keyClick(e->mappebox, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(f->r->questions, QStringList{"Mappenavn:"});
-        QVERIFY(f->r->messages.isEmpty());
+        QCOMPARE(r->questions, QStringList{"Mappenavn:"});
+        QVERIFY(r->messages.isEmpty());
         const QString ny = data + "/Ny mappe";
         QVERIFY(platform::directoryExists(ny));
         QCOMPARE(selected(), ny);
@@ -192,11 +179,11 @@ private Q_SLOTS:
 
         // in the main window it is "Ny profil" again, which shows the editor
         e->hide();
-        QApplication::setActiveWindow(f->m);
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f->m));
-        QTest::keyClick(f->m, Qt::Key_N, Qt::ControlModifier);
+        QApplication::setActiveWindow(m);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m));
+        QTest::keyClick(m, Qt::Key_N, Qt::ControlModifier);
         QVERIFY(e->isVisible());
-        QCOMPARE(f->r->questions.size(), 1);
+        QCOMPARE(r->questions.size(), 1);
     }
 
     void aNewFolderNeedsAFreeName_data()
@@ -219,10 +206,10 @@ private Q_SLOTS:
         f->t.createFile("data/fil");
         f->goTo(data);
         const int nodes = f->node(data)->childCount();
-        f->r->inputs = {navn};
+        r->inputs = {navn};
         QVERIFY(f->action("aNyMappe")->execute());
-        QCOMPARE(f->r->messages.size(), 1);
-        QVERIFY2(f->r->messages[0].startsWith(besked), qPrintable(f->r->messages[0]));
+        QCOMPARE(r->messages.size(), 1);
+        QVERIFY2(r->messages[0].startsWith(besked), qPrintable(r->messages[0]));
         QVERIFY(!platform::pathExists(f->root + "/ude"));
         // the tree is left as it was
         QCOMPARE(selected(), data);
@@ -248,7 +235,7 @@ private Q_SLOTS:
 
     void theInformationButtonOpensItsPage()
     {
-        QSignalSpy asked(f->m, &Tmainform::informationRequested);
+        QSignalSpy asked(m, &Tmainform::informationRequested);
         e->tbFaneinfo->click();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0][0].toString(), QStringLiteral("Ny profil"));
@@ -257,3 +244,5 @@ private Q_SLOTS:
 
 WINDOWS_TEST_MAIN(MappeformTreeTest)
 #include "mappeform_tree_test.moc"
+#include "moc_windows_test.cpp"
+#include "moc_mappeform_fixture.cpp"

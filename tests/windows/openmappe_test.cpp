@@ -1,6 +1,6 @@
 // The folder chooser, shown from a profile window: its trees of drives and
 // known folders, the drive menu, its result, its failures and its placement.
-#include "windows_fixture.h"
+#include "windows_test.h"
 
 #include "dialogs.h"
 #include "drives.h"
@@ -73,12 +73,10 @@ void doubleClick(QTreeWidget *t, QTreeWidgetItem *item)
 
 } // namespace
 
-class OpenMappeTest : public QObject {
+class OpenMappeTest : public WindowsTest {
     Q_OBJECT
 
-    Tmainform *m = nullptr;
     Twinform *w = nullptr;
-    testing_support::Responder *r = nullptr;
     std::unique_ptr<testing_support::Tree> t;
     QString home, usb;
     std::vector<platform::Volume> volumes;
@@ -118,8 +116,6 @@ class OpenMappeTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
     void init()
     {
         t = std::make_unique<testing_support::Tree>();
@@ -140,9 +136,7 @@ private Q_SLOTS:
                    {usb, "/dev/sdb1", "vfat", QStringLiteral("USB-stik"), true}};
         platform::setVolumeSource([this] { return volumes; });
 
-        r = new testing_support::Responder;
-        m = start();
-        QVERIFY(m);
+        QVERIFY(startWindows());
         QVERIFY(f());
         m->Bruger = QStringLiteral("tvillo-ingen-bruger");
         setProfiles(m, {profile("Fotos", "/kopi", {"/home/a"})});
@@ -152,8 +146,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        destroyWindows();
-        delete r;
+        stopWindows();
         platform::setVolumeSource({});
         for (const auto &[var, value] : savedEnv)
             qputenv(var, value);
@@ -517,3 +510,4 @@ private Q_SLOTS:
 WINDOWS_TEST_MAIN(OpenMappeTest)
 #include "openmappe_test.moc"
 #include "moc_windows_fixture.cpp"
+#include "moc_windows_test.cpp"

@@ -1,6 +1,6 @@
 // The options dialog: designs that take effect at once, the profile list's
 // standard widths, and what "Ok", "Annuller" and the close box keep.
-#include "windows_fixture.h"
+#include "windows_test.h"
 
 #include "designs.h"
 #include "optUnit.h"
@@ -64,11 +64,8 @@ void setUserWidths()
 
 } // namespace
 
-class OptformTest : public QObject {
+class OptformTest : public WindowsTest {
     Q_OBJECT
-
-    Tmainform *m = nullptr;
-    testing_support::Responder *r = nullptr;
 
     // Opens the dialog as the main window's "Egenskaber" does; `inside` runs
     // while it is open and ends it. A dialog left open is cancelled.
@@ -90,22 +87,17 @@ class OptformTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
     void init()
     {
-        r = new testing_support::Responder;
-        m = start();
-        QVERIFY(m);
+        QVERIFY(startWindows());
         QVERIFY(optform);
     }
 
     void cleanup()
     {
-        destroyWindows();
+        stopWindows();
         QDir(platform::dataFolder()).removeRecursively();
         designs::setStandard();
-        delete r;
     }
 
     void dialogHasItsRows()
@@ -325,3 +317,4 @@ private Q_SLOTS:
 WINDOWS_TEST_MAIN(OptformTest)
 #include "optform_test.moc"
 #include "moc_windows_fixture.cpp"
+#include "moc_windows_test.cpp"

@@ -1,10 +1,11 @@
 // The profile window: its profile, the include flags, its rules, the
 // running-action counter, the splitter, the explorer shortcuts and the
 // question dialog.
-#include "windows_fixture.h"
+#include "windows_test.h"
 
 #include "Spm.h"
 #include "dialogs.h"
+#include "waitcursor.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,11 +60,9 @@ void dragHandle(QSplitter *s, int dx)
 
 } // namespace
 
-class ProfileWindowTest : public QObject {
+class ProfileWindowTest : public WindowsTest {
     Q_OBJECT
 
-    Tmainform *m = nullptr;
-    testing_support::Responder *r = nullptr;
     testing_support::Tree tree;
 
     const QStringList counterRuled{"aBackup", "aGendan", "aBackupKontrol", "aGendanKontrol", "aDatoKontrol",
@@ -72,21 +71,11 @@ class ProfileWindowTest : public QObject {
     Action *action(Twinform *w, const QString &name) { return w->findChild<Action *>(name); }
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
     void init()
     {
-        r = new testing_support::Responder;
-        m = start();
-        QVERIFY(m);
+        QVERIFY(startWindows());
         setProfiles(m, {profile("Fotos", "/kopi", {"/home/a", "/home/b", "/home/c"}, {1, 2, 0}),
                         profile("Noder", "/andet", {"/home/noder"})});
-    }
-
-    void cleanup()
-    {
-        destroyWindows();
-        delete r;
     }
 
     void opensOnItsProfile()
@@ -476,7 +465,7 @@ private Q_SLOTS:
         bool visible = false;
         Qt::CursorShape cursor = Qt::WaitCursor;
         // asked in the middle of long work: the dialog shows the normal cursor
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor wait;
         QTimer::singleShot(0, spmForm, [&] {
             visible = spmForm->isVisible();
             cursor = QApplication::overrideCursor()->shape();
@@ -490,14 +479,14 @@ private Q_SLOTS:
         });
         const bool got = dialogs::question(QStringLiteral("Skal de afkrydsede filer/mapper slettes permanent?\rAnden linje"));
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QApplication::restoreOverrideCursor();
+        wait.restore();
         QVERIFY(visible);
         QCOMPARE(cursor, Qt::ArrowCursor);
         QCOMPARE(got, yes);
         QCOMPARE(shown, QStringLiteral("\nSkal de afkrydsede filer/mapper slettes permanent?\nAnden linje"));
         QCOMPARE(spmForm->result(), yes ? 1 : 2);
         QVERIFY(!spmForm->isVisible());
-        dialogs::setResponder(r);
+        dialogs::setResponder(r.get());
     }
 
     // The progress window stays on top of the others: its "Stop" question
@@ -523,10 +512,11 @@ private Q_SLOTS:
         plain.show();
         QVERIFY(!dialogs::question(QStringLiteral("Skal profilen slettes?"), &plain));
         QVERIFY(!above);
-        dialogs::setResponder(r);
+        dialogs::setResponder(r.get());
     }
 };
 
 WINDOWS_TEST_MAIN(ProfileWindowTest)
 #include "profilewindow_test.moc"
 #include "moc_windows_fixture.cpp"
+#include "moc_windows_test.cpp"

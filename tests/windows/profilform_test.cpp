@@ -1,6 +1,6 @@
 // The profile list: its rows and caption, activating, editing, deleting, and
 // its settings file.
-#include "windows_fixture.h"
+#include "windows_test.h"
 
 #include "fs.h"
 #include "functions.h"
@@ -123,11 +123,8 @@ private:
 
 } // namespace
 
-class ProfilformTest : public QObject {
+class ProfilformTest : public WindowsTest {
     Q_OBJECT
-
-    Tmainform *m = nullptr;
-    testing_support::Responder *r = nullptr;
 
     // Writes a profile file into the profile folder; line 2 says `line2` when given.
     QString writeProfile(TProfilRecord rec, const QString &line2 = {})
@@ -149,22 +146,17 @@ class ProfilformTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { testing_support::useDanishLocale(); }
-
     void init()
     {
-        r = new testing_support::Responder;
-        m = start();
-        QVERIFY(m);
+        QVERIFY(startWindows());
         QVERIFY(profilform);
     }
 
     void cleanup()
     {
-        destroyWindows();
+        stopWindows();
         // nothing of one test's profiles or settings reaches the next
         QDir(platform::dataFolder()).removeRecursively();
-        delete r;
     }
 
     void windowAndColumns()
@@ -619,3 +611,4 @@ private Q_SLOTS:
 WINDOWS_TEST_MAIN(ProfilformTest)
 #include "profilform_test.moc"
 #include "moc_windows_fixture.cpp"
+#include "moc_windows_test.cpp"

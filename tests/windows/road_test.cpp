@@ -27,8 +27,6 @@ const QString kNavn = QStringLiteral("Bøger og noter");
 enum Kolonne { Oprettet = 0, Stoerrelse = 1, NyStoerrelse = 2, Navn = 3, Destination = 4, BackupDato = 5,
                BackupStoerrelse = 6 };
 
-QString idag() { return platform::shortDate(QDate::currentDate()).left(10); }
-
 // What the user's click does, once the idle rules have had their turn; false
 // when the button cannot be pressed.
 bool press(QAbstractButton *b)
@@ -89,35 +87,29 @@ bool walkTo(Editor &f, const QString &mappe)
 
 } // namespace
 
-class RoadTest : public QObject {
+class RoadTest : public EditorTest {
     Q_OBJECT
 
-    Editor *f = nullptr;
     QByteArray savedDataHome;
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        testing_support::useDanishLocale();
-        f = new Editor;
+        f = std::make_unique<Editor>();
         // the data folder too lives in the temporary tree
         savedDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(f->mk("data")));
-        QVERIFY(f->start());
+        QVERIFY(startEditor());
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
-        f->stop();
-        delete f;
+        stopEditor();
         qputenv("XDG_DATA_HOME", savedDataHome);
     }
 
     void theWholeRoad()
     {
-        Tmainform *m = f->m;
-        Tmappeform *e = f->e;
-        testing_support::Responder &r = *f->r;
         const QDateTime foer = QDateTime::currentDateTime().addDays(-2);
         const QByteArray brev("Kære Ida,\nvi ses på lørdag.\n");
         const QByteArray liste("mælk\nbrød\n");
@@ -154,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(f->entries(), (QStringList{dokumenter, billeder}));
         QCOMPARE(f->marks(), (QList<bool>{true, true}));
         QVERIFY2(press(knapFor(e->ToolBarProfiler, e->aProfilGem)), "\"Gem\" kan ikke trykkes");
-        QCOMPARE(r.messages, QStringList());
+        QCOMPARE(r->messages, QStringList());
         QVERIFY(!e->profilModificeret);
         const QString profilfil = m->profilDir + kNavn + ".txt";
         QVERIFY2(profilfil.startsWith(f->t.root()) || profilfil.startsWith(f->root),
@@ -174,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(p->isVisible());
         const int row = rowOf(p->profilliste, kNavn);
         QVERIFY2(row >= 0, "profilen står ikke i profillisten");
-        QCOMPARE(cell(p->profilliste, row, Oprettet), idag());
+        QCOMPARE(cell(p->profilliste, row, Oprettet), today());
         QCOMPARE(cell(p->profilliste, row, Stoerrelse), THandlinger::getSizeString(fuld));
         QCOMPARE(cell(p->profilliste, row, BackupDato), QStringLiteral("ingen"));
         QCOMPARE(cell(p->profilliste, row, BackupStoerrelse), QStringLiteral("ukendt"));
@@ -192,13 +184,13 @@ private Q_SLOTS:
 
         // 3. "Backup": each folder under the profile's name at the destination
         QVERIFY2(press(w->backupKnap), "\"Backup\" kan ikke trykkes");
-        QCOMPARE(r.messages, QStringList{"Antal mapper kopierede: 2 "});
-        r.messages.clear();
+        QCOMPARE(r->messages, QStringList{"Antal mapper kopierede: 2 "});
+        r->messages.clear();
         QCOMPARE(bytes(backup + "/Dokumenter/brev.txt"), brev);
         QCOMPARE(bytes(backup + "/Dokumenter/indkoeb/liste.txt"), liste);
         QCOMPARE(bytes(backup + "/Billeder/ferie.jpg"), foto);
         // the save after the backup refilled the list
-        QCOMPARE(cell(p->profilliste, row, BackupDato), idag());
+        QCOMPARE(cell(p->profilliste, row, BackupDato), today());
         QCOMPARE(cell(p->profilliste, row, BackupStoerrelse), THandlinger::getSizeString(fuld));
 
         // 4. One source file changed, another deleted
@@ -210,10 +202,10 @@ private Q_SLOTS:
         QVERIFY2(press(w->datoKontrolKnap), "\"Datokontrol\" kan ikke trykkes");
         QCOMPARE(texts(w->filliste), QStringList{dokumenter + "/brev.txt"});
         QCOMPARE(w->infoLabel->text(), QStringLiteral("Der er 1 nyere fil i kildematerialet."));
-        QCOMPARE(r.messages, QStringList());
+        QCOMPARE(r->messages, QStringList());
         QVERIFY2(press(w->Button4), "\"Backup\" af fundene kan ikke trykkes");
-        QCOMPARE(r.messages, QStringList{"Antal filer kopierede: 1 "});
-        r.messages.clear();
+        QCOMPARE(r->messages, QStringList{"Antal filer kopierede: 1 "});
+        r->messages.clear();
         QCOMPARE(bytes(backup + "/Dokumenter/brev.txt"), nytBrev);
         QCOMPARE(bytes(backup + "/Billeder/ferie.jpg"), foto);
         // the control ran again and found nothing newer
@@ -225,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(texts(w->filliste), QStringList{backup + "/Billeder/ferie.jpg"});
         QCOMPARE(w->infoLabel->text(), QStringLiteral("Der er 1 fil/mappe som kun findes i backup profilen."));
         QVERIFY2(press(w->Button5), "\"Gendan\" af fundene kan ikke trykkes");
-        QCOMPARE(r.messages, QStringList());
+        QCOMPARE(r->messages, QStringList());
         QCOMPARE(bytes(billeder + "/ferie.jpg"), foto);
         QCOMPARE(texts(w->filliste), QStringList());
         QCOMPARE(bytes(dokumenter + "/brev.txt"), nytBrev);
@@ -234,7 +226,7 @@ private Q_SLOTS:
         QVERIFY2(press(p->readKnap), "\"Opdater\" kan ikke trykkes");
         const int efter = rowOf(p->profilliste, kNavn);
         QVERIFY2(efter >= 0, "profilen står ikke længere i profillisten");
-        QCOMPARE(cell(p->profilliste, efter, BackupDato), idag());
+        QCOMPARE(cell(p->profilliste, efter, BackupDato), today());
         // the size of the last run, as the backup of findings records it
         QCOMPARE(cell(p->profilliste, efter, BackupStoerrelse), THandlinger::getSizeString(nytBrev.size()));
         // measured beside the window
@@ -244,7 +236,7 @@ private Q_SLOTS:
         // and the profile file holds the same
         m->readProfilerFromFile();
         QCOMPARE(m->profilAntal, 1);
-        QCOMPARE(m->profil[0].backupDato, idag());
+        QCOMPARE(m->profil[0].backupDato, today());
         QCOMPARE(m->profil[0].backupSize, int64_t(nytBrev.size()));
         QCOMPARE(m->BupAntal, 0);
     }
@@ -252,3 +244,5 @@ private Q_SLOTS:
 
 WINDOWS_TEST_MAIN(RoadTest)
 #include "road_test.moc"
+#include "moc_windows_test.cpp"
+#include "moc_mappeform_fixture.cpp"

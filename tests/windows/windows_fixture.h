@@ -7,9 +7,11 @@
 #include "fixtures.h"
 #include "information.h"
 #include "program.h"
+#include "system.h"
 #include "win.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +30,9 @@ inline void idle()
     QTimer::singleShot(0, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// Today in the form a profile keeps its dates.
+inline QString today() { return platform::shortDate(QDate::currentDate()).left(10); }
 
 inline TProfilRecord profile(const QString &navn, const QString &dest = QStringLiteral("/backup"),
                              const QStringList &mapper = {}, std::vector<uint8_t> medtag = {})

@@ -545,7 +545,8 @@ void backupListed(const QStringList &folders, const QStringList &files, const QS
     for (const QString &f : folders) {
         if (job.stopped())
             break;
-        platform::createDir(destDir);
+        // a destination that cannot be made fails at the folder below, with the reason
+        (void)platform::createDir(destDir);
         const QString t = destDir + kSep + slutDir(f);
         if (folderToWrite(t, job))
             copyListed(f, t, listed, mode, job);

@@ -46,7 +46,7 @@ void prune(const QString &dir, int keep)
     std::sort(logs.begin(), logs.end());
     // a log that cannot go now goes at a later run
     for (std::size_t i = 0; i + std::size_t(keep) < logs.size(); ++i)
-        platform::removePath(dir + u'/' + logs[i].second);
+        (void)platform::removePath(dir + u'/' + logs[i].second);
 }
 
 } // namespace

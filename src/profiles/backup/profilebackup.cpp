@@ -6,7 +6,6 @@
 #include "system.h"
 #include "textfile.h"
 
-#include <QDate>
 #include <QDateTime>
 
 namespace profileBackup {
@@ -56,7 +55,7 @@ std::int64_t includedSize(const TProfilRecord &rec)
 
 void noteBackup(TProfilRecord &rec, std::int64_t size)
 {
-    rec.backupDato = profilfil::dateField(platform::shortDate(QDate::currentDate()));
+    rec.backupDato = profilfil::todayField();
     rec.backupSize = size;
     rec.backupSizeS = work::sizeText(size);
 }

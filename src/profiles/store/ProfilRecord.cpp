@@ -1,6 +1,13 @@
+// TProfilRecord and its profile file.
+
 #include "ProfilRecord.h"
 
+#include "fs.h"
+#include "system.h"
 #include "textfile.h"
+
+#include <QDate>
+#include <QDateTime>
 
 namespace profilfil {
 
@@ -11,6 +18,16 @@ QString dateField(const QString &text)
     // never half a character: a cut surrogate pair could not be written back
     const qsizetype n = text.size() > 10 && text[9].isHighSurrogate() ? 9 : 10;
     return text.left(n);
+}
+
+QString todayField() { return dateField(platform::shortDate(QDate::currentDate())); }
+
+QString creationDateField(const QString &file)
+{
+    platform::FileTimes t;
+    if (!platform::fileTimes(file, t))
+        return todayField();
+    return dateField(platform::shortDate(QDateTime::fromMSecsSinceEpoch(platform::toMs(t.birthNs)).date()));
 }
 
 namespace {

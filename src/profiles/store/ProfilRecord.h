@@ -1,5 +1,7 @@
 #pragma once
 
+// TProfilRecord and its profile file.
+
 #include "status.h"
 
 #include <QString>
@@ -39,6 +41,10 @@ namespace profilfil {
 
 // Cuts a date text to the 10 characters its field holds.
 QString dateField(const QString &text);
+// Today, as a date field holds it.
+QString todayField();
+// The day `file` was made, as a date field holds it; today when that cannot be read.
+QString creationDateField(const QString &file);
 
 // Fills `rec` from the lines of a profile file. Fails with a Danish reason
 // when the file is damaged: fewer than 11 lines, a size that is no integer, a

@@ -1,11 +1,8 @@
 #include "profilestore.h"
 
 #include "fs.h"
-#include "system.h"
 #include "textfile.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -127,8 +124,6 @@ Status writeWhole(const QString &path, const QByteArray &bytes)
     return {};
 }
 
-QString today() { return profilfil::dateField(platform::shortDate(QDate::currentDate())); }
-
 } // namespace
 
 namespace profilfil {
@@ -196,12 +191,8 @@ Status ProfileStore::save(int i)
     // one in the profile folder named after the profile.
     const QString target = rec.storedPath.isEmpty() ? m_folder + rec.navn + QStringLiteral(".txt") : rec.storedPath;
     TProfilRecord written = rec;
-    if (written.dato.isEmpty()) {
-        platform::FileTimes t;
-        written.dato = platform::fileTimes(target, t)
-            ? profilfil::dateField(platform::shortDate(QDateTime::fromMSecsSinceEpoch(platform::toMs(t.birthNs)).date()))
-            : today();
-    }
+    if (written.dato.isEmpty())
+        written.dato = profilfil::creationDateField(target);
     if (Status s = writeWhole(target, platform::encodeLines(profilfil::lines(written))); !s)
         return s;
     written.storedPath = target;
