@@ -704,7 +704,7 @@ Status copyFile(const QString &src, const QString &dst, const CopyProgress &prog
     return tmp.commit(d, dst, times);
 }
 
-Status copyFolderAttributes(const QString &src, const QString &dst)
+Status copyFolderAttributes(const QString &src, const QString &dst, bool whenDiffering)
 {
     // by path: a folder we may not read still has bits and times to give
     const QByteArray s = enc(src);
@@ -714,6 +714,11 @@ Status copyFolderAttributes(const QString &src, const QString &dst)
     Fd out(::open(enc(dst).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (out.fd < 0)
         return Status::fromErrno(errno, dst);
+    struct stat now;
+    if (whenDiffering && ::fstat(out.fd, &now) == 0 && (now.st_mode & 07777) == (st.st_mode & 07777)
+        && now.st_mtim.tv_sec == st.st_mtim.tv_sec && now.st_mtim.tv_nsec == st.st_mtim.tv_nsec
+        && (::geteuid() != 0 || (now.st_uid == st.st_uid && now.st_gid == st.st_gid)))
+        return {};
     return keepMetadata(-1, s, out.fd, st, dst);
 }
 

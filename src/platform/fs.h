@@ -102,8 +102,9 @@ Status copyFile(const QString &src, const QString &dst, const CopyProgress &prog
 
 // Gives the folder `dst` the permission bits, times, user extended attributes
 // and (as root) owner of `src`: after its content is written, as that moves
-// its mtime. What the destination cannot hold is left out.
-Status copyFolderAttributes(const QString &src, const QString &dst);
+// its mtime. What the destination cannot hold is left out. `whenDiffering`:
+// only when its bits, time or (as root) owner differ, as a repeat leaves it.
+Status copyFolderAttributes(const QString &src, const QString &dst, bool whenDiffering = false);
 
 // Gives the owner of the folder `dir` full access, so a copy of a read-only
 // folder in our own backup can be written into again; the copy's bits are

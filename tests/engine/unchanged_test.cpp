@@ -40,6 +40,8 @@ TEST(SkipUnchanged, OnlyNewAndChangedFilesAreWrittenAgain)
     f.t.createFile("home/Dok/bits", "bits", kOld);
     f.t.createFile("home/Dok/snyd", "AAAA", kOld);
     f.t.createFile("home/Dok/sub/dyb", "deep", kOld);
+    f.t.createFile("home/Dok/lukket/fil", "x", kOld);
+    f.t.createFile("home/Dok/urørt/fil", "y", kOld);
     const QString dest = f.t.path("backup");
     ASSERT_EQ(f.funk->Backup({f.t.path("home/Dok")}, dest), 0);
     ASSERT_TRUE(f.funk->failures.empty());
@@ -58,6 +60,9 @@ TEST(SkipUnchanged, OnlyNewAndChangedFilesAreWrittenAgain)
     f.t.createFile("home/Dok/ny", "new");
     f.t.createDir("home/Dok/tom");
     f.t.createFile("backup/Dok/kun-i-backup", "K");
+    // a folder whose bits alone changed gets them; one left as it was is not touched
+    chmodPath(f.t.path("home/Dok/lukket"), 0700);
+    const Stamp urørt = stamp(f.t.path("backup/Dok/urørt"));
 
     ASSERT_EQ(f.funk->Backup({f.t.path("home/Dok")}, dest), 0);
     EXPECT_TRUE(f.funk->failures.empty());
@@ -79,6 +84,8 @@ TEST(SkipUnchanged, OnlyNewAndChangedFilesAreWrittenAgain)
     EXPECT_EQ(stamp(f.t.path("backup/Dok/bits")).ino, before["bits"].ino);
     // the rest as the full copy does it
     EXPECT_TRUE(platform::directoryExists(f.t.path("backup/Dok/tom")));
+    EXPECT_EQ(stamp(f.t.path("backup/Dok/lukket")).mode, mode_t(0700));
+    EXPECT_EQ(stamp(f.t.path("backup/Dok/urørt")).ctimeNs, urørt.ctimeNs);
     EXPECT_EQ(f.t.read("backup/Dok/kun-i-backup"), QByteArray("K"));
 
     // off: everything is written again

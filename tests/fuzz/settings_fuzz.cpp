@@ -49,8 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int v : values)
             written.append(QString::number(v));
         QList<int> again;
-        parseIntSettings(platform::splitLines(platform::decodeText(platform::encodeLines(written))), int(values.size()),
-                         [&](int, int value) { again.append(value); }, QString());
+        const platform::Status back =
+            parseIntSettings(platform::splitLines(platform::decodeText(platform::encodeLines(written))),
+                             int(values.size()), [&](int, int value) { again.append(value); }, QString());
+        FUZZ_CHECK(back.ok());
         FUZZ_CHECK(again == values);
     }
     return 0;

@@ -95,7 +95,7 @@ bool folderToWrite(const QString &dst, Job &job)
 // The folder's bits and times, once its content is written.
 void finishFolder(const QString &source, const QString &target, Job &job)
 {
-    if (platform::Status s = platform::copyFolderAttributes(source, target); !s)
+    if (platform::Status s = platform::copyFolderAttributes(source, target, job.skipUnchanged); !s)
         job.fail(source, s.reason());
 }
 
@@ -388,7 +388,6 @@ void copyFolder(const QString &source, const QString &target, Job &job)
         if (job.stopped())
             return;
         const QString name = platform::decodePath(e.name);
-        const QString src = from + name;
         const QString dst = to + name;
         switch (e.self.kind) {
         case platform::EntryKind::File:
@@ -396,10 +395,11 @@ void copyFolder(const QString &source, const QString &target, Job &job)
             if (!job.skipUnchanged
                 || !job.upToDate(e.self, e.copyKnown ? e.copy : targetFolder.stat(e.name), targetFolder, target,
                                  e.name))
-                job.copyFile(src, dst);
+                job.copyFile(from + name, dst);
             job.fileDone(dst, e.self.size);
             break;
         case platform::EntryKind::Dir: {
+            const QString src = from + name;
             if (job.guardDestination) {
                 platform::FileId id;
                 if (platform::fileId(src, id) && id == job.destination) {
@@ -416,7 +416,7 @@ void copyFolder(const QString &source, const QString &target, Job &job)
             break;
         }
         default:
-            job.fail(src, notCopiedReason(src));
+            job.fail(from + name, notCopiedReason(from + name));
             break;
         }
     }
