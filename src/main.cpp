@@ -1,5 +1,5 @@
-#include "cli.h"
-#include "program.h"
+#include "cli/cli.h"
+#include "windows/app/program.h"
 
 int main(int argc, char **argv)
 {

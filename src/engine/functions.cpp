@@ -1,11 +1,11 @@
 // The engine levels' constructors and small methods; the operations are in the other files here.
 
-#include "functions.h"
+#include "engine/functions.h"
 
-#include "copying.h"
-#include "sizetext.h"
-#include "fs.h"
-#include "system.h"
+#include "platform/fs.h"
+#include "platform/system.h"
+#include "work/copying.h"
+#include "work/sizetext.h"
 
 
 TMapper::TMapper(QObject *AOwner) : QObject(AOwner) {}

@@ -3,8 +3,8 @@
 // The engine: one object per folder-using window, in that window's `funk`.
 // A chain of ten levels; each level adds one group of operations.
 
-#include "failures.h"
-#include "waitcursor.h"
+#include "ui/waitcursor.h"
+#include "work/failures.h"
 
 #include <QObject>
 #include <QStringList>

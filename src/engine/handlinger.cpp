@@ -1,15 +1,15 @@
 // The engine's operations on files and folders: copies, restores, controls
 // and deletions. The file work itself is in work/; here it meets the
 // progress window and the dialogs.
-#include "functions.h"
+#include "engine/functions.h"
 
-#include "controls.h"
-#include "copying.h"
-#include "dialogs.h"
-#include "fs.h"
-#include "progress.h"
-#include "room.h"
-#include "space.h"
+#include "engine/progress.h"
+#include "platform/fs.h"
+#include "platform/space.h"
+#include "ui/dialogs.h"
+#include "work/controls.h"
+#include "work/copying.h"
+#include "work/room.h"
 
 #include <QApplication>
 #include <QFileInfo>

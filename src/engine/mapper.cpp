@@ -1,8 +1,8 @@
 // The user's known folders, from the XDG user folders and Qt's standard paths.
 
-#include "functions.h"
+#include "engine/functions.h"
 
-#include "fs.h"
+#include "platform/fs.h"
 
 #include <QDir>
 #include <QStandardPaths>

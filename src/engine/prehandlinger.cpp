@@ -1,9 +1,9 @@
 // The progress routines of the engine: how a copy shows itself.
-#include "functions.h"
+#include "engine/functions.h"
 
-#include "launcher.h"
-#include "progress.h"
-#include "system.h"
+#include "engine/progress.h"
+#include "platform/launcher.h"
+#include "platform/system.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 // Tprogressform, the progress window of a copy.
 
-#include "progress.h"
+#include "engine/progress.h"
 
-#include "dialogs.h"
-#include "functions.h"
-#include "system.h"
+#include "engine/functions.h"
+#include "platform/system.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>

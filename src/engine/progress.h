@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
-#include "pace.h"
+#include "work/pace.h"
 
 #include <cstdint>
 #include <vector>

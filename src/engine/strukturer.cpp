@@ -1,12 +1,12 @@
 // The folder trees: drives, chosen folders and the paths to them, filled lazily.
 
-#include "strukturer.h"
+#include "engine/strukturer.h"
 
-#include "functions.h"
+#include "engine/functions.h"
 
-#include "dialogs.h"
-#include "drives.h"
-#include "fs.h"
+#include "platform/drives.h"
+#include "platform/fs.h"
+#include "ui/dialogs.h"
 
 #include <QAction>
 #include <QCollator>

@@ -1,6 +1,6 @@
-#include "drives.h"
+#include "platform/drives.h"
 
-#include "filenames.h"
+#include "platform/filenames.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "filenames.h"
-#include "status.h"
-#include "trash.h"
+#include "platform/filenames.h"
+#include "platform/status.h"
+#include "platform/trash.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "space.h"
+#include "platform/space.h"
 
-#include "filenames.h"
+#include "platform/filenames.h"
 
 #include <sys/statvfs.h>
 

@@ -1,7 +1,7 @@
-#include "system.h"
+#include "platform/system.h"
 
-#include "fs.h"
-#include "textfile.h"
+#include "platform/fs.h"
+#include "platform/textfile.h"
 
 #include <QDirIterator>
 #include <QFile>

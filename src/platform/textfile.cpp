@@ -1,6 +1,6 @@
-#include "textfile.h"
+#include "platform/textfile.h"
 
-#include "filenames.h"
+#include "platform/filenames.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>

@@ -1,11 +1,11 @@
 // GLib first: its headers use names that Qt's keywords would replace.
 #include <gio/gio.h>
 
-#include "trash.h"
+#include "platform/trash.h"
 
-#include "drives.h"
-#include "filenames.h"
-#include "fs.h"
+#include "platform/drives.h"
+#include "platform/filenames.h"
+#include "platform/fs.h"
 
 #include <QStandardPaths>
 

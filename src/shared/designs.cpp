@@ -1,6 +1,6 @@
-#include "designs.h"
+#include "shared/designs.h"
 
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QFile>

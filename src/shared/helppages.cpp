@@ -1,4 +1,4 @@
-#include "helppages.h"
+#include "shared/helppages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "shared/icons.h"
 
 #include <QHash>
 #include <QStringList>

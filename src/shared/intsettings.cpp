@@ -1,7 +1,7 @@
-#include "intsettings.h"
+#include "shared/intsettings.h"
 
-#include "fs.h"
-#include "textfile.h"
+#include "platform/fs.h"
+#include "platform/textfile.h"
 
 platform::Status readIntSettings(const QString &path, int count, const std::function<void(int line, int value)> &apply)
 {

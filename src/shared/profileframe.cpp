@@ -1,6 +1,6 @@
-#include "profileframe.h"
+#include "shared/profileframe.h"
 
-#include "fs.h"
+#include "platform/fs.h"
 
 int64_t ProfileFrame::GetDirSize(const QString &dir, bool subdir)
 {

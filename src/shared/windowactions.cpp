@@ -1,7 +1,7 @@
-#include "windowactions.h"
+#include "shared/windowactions.h"
 
-#include "actions.h"
-#include "icons.h"
+#include "shared/icons.h"
+#include "ui/actions.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "support.h"
 
-#include "drives.h"
-#include "fs.h"
+#include "platform/drives.h"
+#include "platform/fs.h"
 
 #include <QStandardPaths>
 

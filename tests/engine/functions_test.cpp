@@ -1,5 +1,5 @@
+#include "engine/functions.h"
 #include "fixtures.h"
-#include "functions.h"
 
 #include <QFile>
 

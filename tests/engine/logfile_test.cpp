@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "logfile.h"
+#include "work/logfile.h"
 
 #include <QDir>
 

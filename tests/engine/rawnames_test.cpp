@@ -1,7 +1,7 @@
 #include "support.h"
 
-#include "filenames.h"
-#include "fs.h"
+#include "platform/filenames.h"
+#include "platform/fs.h"
 
 #include <gtest/gtest.h>
 

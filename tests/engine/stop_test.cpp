@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include "fs.h"
+#include "platform/fs.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

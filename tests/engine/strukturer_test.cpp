@@ -1,7 +1,7 @@
-#include "drives.h"
+#include "engine/functions.h"
+#include "engine/strukturer.h"
 #include "fixtures.h"
-#include "functions.h"
-#include "strukturer.h"
+#include "platform/drives.h"
 
 #include <QAction>
 #include <QDir>

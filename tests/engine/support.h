@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/functions.h"
+#include "engine/progress.h"
 #include "fixtures.h"
-#include "functions.h"
-#include "progress.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 // the same size and time, is left; everything else is as a full copy.
 #include "support.h"
 
-#include "copying.h"
-#include "fs.h"
+#include "platform/fs.h"
+#include "work/copying.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "fuzz.h"
 
-#include "ProfilRecord.h"
-#include "textfile.h"
+#include "platform/textfile.h"
+#include "store/ProfilRecord.h"
 
 #include <QCoreApplication>
 

@@ -4,9 +4,9 @@
 
 #include "fuzz.h"
 
-#include "intsettings.h"
-#include "mainsettings.h"
-#include "textfile.h"
+#include "platform/textfile.h"
+#include "shared/intsettings.h"
+#include "windows/app/mainsettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) { return 0; }
 

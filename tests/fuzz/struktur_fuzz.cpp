@@ -5,8 +5,8 @@
 
 #include "fuzz.h"
 
-#include "Struktur.h"
-#include "textfile.h"
+#include "platform/textfile.h"
+#include "windows/info/Struktur.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "fixtures.h"
-#include "fs.h"
-#include "launcher.h"
+#include "platform/fs.h"
+#include "platform/launcher.h"
 
 #include <QDir>
 #include <QFile>

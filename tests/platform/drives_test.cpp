@@ -1,5 +1,5 @@
-#include "drives.h"
 #include "fixtures.h"
+#include "platform/drives.h"
 
 #include <gtest/gtest.h>
 

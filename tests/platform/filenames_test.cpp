@@ -1,8 +1,8 @@
-#include "desktop.h"
-#include "filenames.h"
 #include "fixtures.h"
-#include "fs.h"
-#include "trash.h"
+#include "platform/filenames.h"
+#include "platform/fs.h"
+#include "platform/trash.h"
+#include "ui/desktop.h"
 
 #include <gtest/gtest.h>
 

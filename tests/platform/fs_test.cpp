@@ -1,6 +1,6 @@
 #include "fixtures.h"
-#include "fs.h"
-#include "system.h"
+#include "platform/fs.h"
+#include "platform/system.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "names.h"
+#include "platform/names.h"
 
 #include <QFile>
 

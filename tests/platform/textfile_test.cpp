@@ -1,5 +1,5 @@
 #include "fixtures.h"
-#include "textfile.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "drives.h"
 #include "fixtures.h"
-#include "fs.h"
-#include "trash.h"
+#include "platform/drives.h"
+#include "platform/fs.h"
+#include "platform/trash.h"
 
 #include <QCoreApplication>
 #include <QDir>

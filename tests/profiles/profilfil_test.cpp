@@ -1,6 +1,6 @@
-#include "ProfilRecord.h"
 #include "fixtures.h"
-#include "textfile.h"
+#include "platform/textfile.h"
+#include "store/ProfilRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tree images are resources of the program, so they are checked where the
 // windows (and their resources) are linked.
-#include "strukturer.h"
+#include "engine/strukturer.h"
 
 #include <QImage>
 #include <QPixmap>

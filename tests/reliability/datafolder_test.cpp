@@ -1,9 +1,9 @@
 // A data folder with things in it that are not text files: start-up neither
 // hangs nor runs out of memory, reports each, and reads the rest.
-#include "MAIN.h"
 #include "fixtures.h"
-#include "system.h"
-#include "textfile.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "windows/app/MAIN.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // each test. Where FUSE or loop devices are missing the tests are skipped.
 #include "../engine/support.h"
 
-#include "failures.h"
-#include "fs.h"
+#include "platform/fs.h"
+#include "work/failures.h"
 
 #include <QProcess>
 #include <QStandardPaths>

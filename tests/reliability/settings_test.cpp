@@ -1,11 +1,11 @@
 // Settings files with numbers at the ends of the integer range: every window
 // still opens, shows and writes its settings back.
-#include "MAIN.h"
 #include "fixtures.h"
-#include "program.h"
-#include "system.h"
-#include "textfile.h"
-#include "url.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "windows/app/MAIN.h"
+#include "windows/app/program.h"
+#include "windows/info/url.h"
 
 #include <QApplication>
 #include <QDir>

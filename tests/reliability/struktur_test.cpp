@@ -1,7 +1,7 @@
 // A help structure nested as deep as a text file of the program can hold.
-#include "Struktur.h"
 #include "fixtures.h"
-#include "textfile.h"
+#include "platform/textfile.h"
+#include "windows/info/Struktur.h"
 
 #include <gtest/gtest.h>
 

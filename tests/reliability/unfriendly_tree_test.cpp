@@ -4,8 +4,8 @@
 // handled, the rest is copied, nothing crashes or hangs.
 #include "../engine/support.h"
 
-#include "failures.h"
-#include "fs.h"
+#include "platform/fs.h"
+#include "work/failures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "profilestore.h"
-#include "textfile.h"
+#include "platform/textfile.h"
+#include "store/profilestore.h"
 
 #include <QDir>
 #include <QFile>

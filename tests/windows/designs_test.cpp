@@ -1,6 +1,6 @@
 // The program designs: every one selectable and readable.
-#include "designs.h"
 #include "fixtures.h"
+#include "shared/designs.h"
 
 #include <QApplication>
 #include <QFontInfo>

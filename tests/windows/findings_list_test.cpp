@@ -3,7 +3,7 @@
 // its longest path.
 #include "windows_test.h"
 
-#include "controls.h"
+#include "work/controls.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -3,10 +3,10 @@
 #include "handlinger_fixture.h"
 #include "windows_test.h"
 
-#include "fs.h"
-#include "functions.h"
-#include "progress.h"
-#include "system.h"
+#include "engine/functions.h"
+#include "engine/progress.h"
+#include "platform/fs.h"
+#include "platform/system.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,14 +1,14 @@
 // The information window with its browser and history, and the visited-pages
 // list, on the help structure the program ships.
-#include "MAIN.h"
-#include "Struktur.h"
-#include "actions.h"
 #include "fixtures.h"
-#include "information.h"
-#include "program.h"
-#include "system.h"
-#include "textfile.h"
-#include "url.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "ui/actions.h"
+#include "windows/app/MAIN.h"
+#include "windows/app/program.h"
+#include "windows/info/information.h"
+#include "windows/info/Struktur.h"
+#include "windows/info/url.h"
 #include "windows_fixture.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 // rules, the right-button help pages, hints and icons.
 #include "windows_test.h"
 
-#include "Spm.h"
-#include "designs.h"
-#include "mappeUnit.h"
-#include "optUnit.h"
-#include "profilUnit.h"
-#include "url.h"
+#include "shared/designs.h"
+#include "windows/app/optUnit.h"
+#include "windows/info/url.h"
+#include "windows/profiles/mappeUnit.h"
+#include "windows/profiles/profilUnit.h"
+#include "windows/profilewindow/Spm.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 // and a USB stick inside a temporary tree.
 #include "windows_test.h"
 
-#include "drives.h"
-#include "fs.h"
-#include "functions.h"
-#include "mappeUnit.h"
-#include "strukturer.h"
+#include "engine/functions.h"
+#include "engine/strukturer.h"
+#include "platform/drives.h"
+#include "platform/fs.h"
+#include "windows/profiles/mappeUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

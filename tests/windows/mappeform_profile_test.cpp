@@ -3,9 +3,9 @@
 // settings file.
 #include "mappeform_fixture.h"
 
-#include "ProfilRecord.h"
-#include "system.h"
-#include "textfile.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "store/ProfilRecord.h"
 
 #include <QtTest>
 

@@ -2,12 +2,12 @@
 // known folders, the drive menu, its result, its failures and its placement.
 #include "windows_test.h"
 
-#include "dialogs.h"
-#include "drives.h"
-#include "functions.h"
-#include "openmappedia.h"
-#include "strukturer.h"
-#include "textfile.h"
+#include "engine/functions.h"
+#include "engine/strukturer.h"
+#include "platform/drives.h"
+#include "platform/textfile.h"
+#include "ui/dialogs.h"
+#include "windows/profiles/openmappedia.h"
 
 #include <QDir>
 #include <QFileInfo>

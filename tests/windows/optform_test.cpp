@@ -2,11 +2,11 @@
 // standard widths, and what "Ok", "Annuller" and the close box keep.
 #include "windows_test.h"
 
-#include "designs.h"
-#include "optUnit.h"
-#include "profilUnit.h"
-#include "system.h"
-#include "textfile.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "shared/designs.h"
+#include "windows/app/optUnit.h"
+#include "windows/profiles/profilUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

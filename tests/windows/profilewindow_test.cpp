@@ -3,9 +3,9 @@
 // question dialog.
 #include "windows_test.h"
 
-#include "Spm.h"
-#include "dialogs.h"
-#include "waitcursor.h"
+#include "ui/dialogs.h"
+#include "ui/waitcursor.h"
+#include "windows/profilewindow/Spm.h"
 
 #include <QLabel>
 #include <QLineEdit>

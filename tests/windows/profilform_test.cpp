@@ -2,12 +2,12 @@
 // its settings file.
 #include "windows_test.h"
 
-#include "fs.h"
-#include "functions.h"
-#include "mappeUnit.h"
-#include "profilUnit.h"
-#include "system.h"
-#include "textfile.h"
+#include "engine/functions.h"
+#include "platform/fs.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "windows/profiles/mappeUnit.h"
+#include "windows/profiles/profilUnit.h"
 
 #include <QHeaderView>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 // One program per user: the lock, a stale lock taken over, and a second
 // start that raises the running program or says that it runs.
 #include "fixtures.h"
-#include "programlock.h"
+#include "windows/app/programlock.h"
 
 #include <QDBusConnection>
 #include <QProcess>

@@ -4,9 +4,9 @@
 #include "handlinger_fixture.h"
 #include "mappeform_fixture.h"
 
-#include "functions.h"
-#include "profilUnit.h"
-#include "system.h"
+#include "engine/functions.h"
+#include "platform/system.h"
+#include "windows/profiles/profilUnit.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // Windows placed from settings files end up whole on the desktop.
-#include "screenfit.h"
+#include "ui/screenfit.h"
 
 #include <QGuiApplication>
 #include <QScreen>

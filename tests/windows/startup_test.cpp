@@ -1,8 +1,8 @@
 // Start-up and shutdown of the main window: data folders, settings, profiles.
-#include "MAIN.h"
 #include "fixtures.h"
-#include "textfile.h"
-#include "system.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "windows/app/MAIN.h"
 
 #include <QApplication>
 #include <QCheckBox>

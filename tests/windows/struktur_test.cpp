@@ -1,7 +1,7 @@
 // The help tree read from its structure file and data file.
-#include "Struktur.h"
 #include "fixtures.h"
-#include "textfile.h"
+#include "platform/textfile.h"
+#include "windows/info/Struktur.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,14 +1,14 @@
 #pragma once
 
 // The real windows, shown and active, with profiles that live in memory only.
-#include "MAIN.h"
-#include "Struktur.h"
-#include "actions.h"
 #include "fixtures.h"
-#include "information.h"
-#include "program.h"
-#include "system.h"
-#include "win.h"
+#include "platform/system.h"
+#include "ui/actions.h"
+#include "windows/app/MAIN.h"
+#include "windows/app/program.h"
+#include "windows/info/information.h"
+#include "windows/info/Struktur.h"
+#include "windows/profilewindow/win.h"
 
 #include <QApplication>
 #include <QDate>

@@ -2,7 +2,7 @@
 // text that says what to do first.
 #include "windows_fixture.h"
 
-#include "workspace.h"
+#include "windows/app/workspace.h"
 
 #include <QMdiSubWindow>
 #include <QtTest>

@@ -4,10 +4,10 @@
 // With --then, the same process backs the sources up again into DEST2, to
 // show it is still usable after the first backup failed. Questions are
 // answered "Ja", or "Nej" when TVILLO_DRIVER_ANSWER is "nej".
-#include "dialogs.h"
-#include "failures.h"
-#include "functions.h"
-#include "progress.h"
+#include "engine/functions.h"
+#include "engine/progress.h"
+#include "ui/dialogs.h"
+#include "work/failures.h"
 
 #include <QApplication>
 

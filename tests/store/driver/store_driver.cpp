@@ -2,7 +2,7 @@
 //   store_driver FOLDER NAME FOLDERS
 // reads FOLDER, gives the profile NAME (new or stored) FOLDERS long folder
 // lines and saves it; prints "gemt" or "fejl: REASON" and exits 0 or 1.
-#include "profilestore.h"
+#include "store/profilestore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
