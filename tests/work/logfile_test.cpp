@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "tree.h"
 
 #include "work/logfile.h"
 
