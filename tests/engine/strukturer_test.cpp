@@ -98,8 +98,9 @@ TEST_F(Trees, DriveTreeShowsOneNodePerDriveWithItsTextImageAndRecord)
         EXPECT_EQ(strukturRec(n)->ID, 4);
         EXPECT_EQ(strukturRec(n)->filnavn, QString());
         // nothing is read before a drive is expanded, but the way home
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(n->childCount(), 0) << i;
+        }
     }
     EXPECT_EQ(strukturRec(tree.topLevelItem(3))->mappe, usb);
     EXPECT_TRUE(events.isEmpty());

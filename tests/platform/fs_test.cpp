@@ -196,15 +196,12 @@ TEST(System, MissingResourcesAreWrittenWholeOrNotAtAll)
     const QString from = t.path("from"), to = t.path("to");
 
     // a file system that takes no more than 4 KiB a file, as a nearly full disk does
-    struct rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    struct rlimit small = before;
-    small.rlim_cur = 4096;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const platform::Status s = platform::writeMissingResources(from, to);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    platform::Status s;
+    {
+        testing_support::FileSizeLimit small(4096);
+        ASSERT_TRUE(small.ok());
+        s = platform::writeMissingResources(from, to);
+    }
     EXPECT_FALSE(s.ok());
     EXPECT_FALSE(QFile::exists(to + "/Struktur/billede.png")) << "a cut-off copy would stay for good";
     EXPECT_EQ(QDir(to + "/Struktur").entryList(QDir::Files | QDir::Hidden), QStringList{"side.html"});
@@ -265,8 +262,9 @@ TEST(Fs, CopyKeepsHolesUserAttributesAndOwner)
         GTEST_SKIP() << "the temporary folder's file system keeps no holes";
     const bool xattrs = ::setxattr(s.constData(), "user.tvillo.note", "hej", 3, 0) == 0;
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(s.constData(), 65534, 65534), 0);
+    }
 
     const QString dst = t.path("kopi");
     ASSERT_TRUE(copyFile(src, dst).ok());

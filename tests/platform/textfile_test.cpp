@@ -121,15 +121,12 @@ TEST(TextFile, SavingOntoAFullDiskGivesTheReasonAndKeepsTheOldFile)
     const QString p = t.createFile("indstillinger.txt", "gammel\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0640), 0);
     const QStringList many(2000, QStringLiteral("en linje"));
-    struct rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    struct rlimit small = before;
-    small.rlim_cur = 4096;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Status s = writeLines(p, many);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    Status s;
+    {
+        testing_support::FileSizeLimit small(4096);
+        ASSERT_TRUE(small.ok());
+        s = writeLines(p, many);
+    }
     EXPECT_EQ(s.reason(), p + QStringLiteral(": Filen er for stor"));
     EXPECT_EQ(t.read("indstillinger.txt"), QByteArray("gammel\r\n"));
     EXPECT_EQ(QDir(t.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"indstillinger.txt"});

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <csignal>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace testing_support {
@@ -59,6 +61,27 @@ QByteArray Tree::read(const QString &rel) const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+FileSizeLimit::FileSizeLimit(long bytes)
+{
+    struct rlimit r {};
+    if (::getrlimit(RLIMIT_FSIZE, &r) != 0)
+        return;
+    m_before = long(r.rlim_cur);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    r.rlim_cur = rlim_t(bytes);
+    m_ok = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit r {};
+    if (m_ok && ::getrlimit(RLIMIT_FSIZE, &r) == 0) {
+        r.rlim_cur = rlim_t(m_before);
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    std::signal(SIGXFSZ, m_handler);
 }
 
 void useDanishLocale()

@@ -34,6 +34,22 @@ private:
     QTemporaryDir m_dir;
 };
 
+// While it lives, no file of this process may grow past `bytes`, as on a
+// nearly full disk; a write beyond fails with EFBIG instead of a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    long m_before = 0;
+    void (*m_handler)(int) = nullptr;
+    bool m_ok = false;
+};
+
 // The locale every test runs in: Danish, as the program's users have it.
 void useDanishLocale();
 

@@ -37,16 +37,6 @@ bool makeWideTree(const QString &root, int folders, int filesEach)
     return true;
 }
 
-void fill(QListWidget *l, const QStringList &entries)
-{
-    l->clear();
-    for (const QString &e : entries) {
-        auto *item = new QListWidgetItem(e, l);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-}
-
 } // namespace
 
 class FindingsListTest : public WindowsTest {

@@ -2,11 +2,14 @@
 
 // What the tests of the profile window's folder actions and findings share:
 // a real profile over temporary source and destination trees.
+#include "engine/progress.h"
 #include "windows_fixture.h"
 
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -41,16 +44,23 @@ private:
     }
 };
 
-// Entries as a control leaves them: all checked.
-inline void fill(QListWidget *l, const QStringList &entries)
-{
-    l->clear();
-    for (const QString &e : entries) {
-        auto *item = new QListWidgetItem(e, l);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
+// Clicks "Stop" while a copy is part done, as long as the responder holds an
+// answer for the question that follows.
+class StopWhileCopying {
+public:
+    explicit StopWhileCopying(const testing_support::Responder &r)
+    {
+        m_tick.setInterval(0);
+        QObject::connect(&m_tick, &QTimer::timeout, [&r] {
+            if (!r.answers.empty() && progressform && progressform->bar() > 0 && progressform->bar() < 100)
+                progressform->ButtonStop->click();
+        });
+        m_tick.start();
     }
-}
+
+private:
+    QTimer m_tick;
+};
 
 inline QStringList texts(const QListWidget *l, bool checkedOnly = false)
 {

@@ -340,15 +340,10 @@ private Q_SLOTS:
         QCOMPARE(sorted(texts(w->filliste)), (QStringList{b + "a.txt", b + "stor.bin", b + "z.txt"}));
         r->messages.clear();
         r->answers = {true};
-        QTimer tick;
-        tick.setInterval(0);
-        connect(&tick, &QTimer::timeout, [this] {
-            if (!r->answers.empty() && progressform && progressform->bar() > 0 && progressform->bar() < 100)
-                progressform->ButtonStop->click();
-        });
-        tick.start();
-        QVERIFY(w->aGendanFiler->execute());
-        tick.stop();
+        {
+            StopWhileCopying stop(*r);
+            QVERIFY(w->aGendanFiler->execute());
+        }
 
         QCOMPARE(r->questions.last(), QString("Skal kopieringen stoppes?"));
         QCOMPARE(r->messages.size(), 1);

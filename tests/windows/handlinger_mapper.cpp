@@ -349,15 +349,10 @@ private Q_SLOTS:
         Twinform *w = openFotos(rec);
         r->answers = {true};
         // "Stop" while the large file is part copied
-        QTimer tick;
-        tick.setInterval(0);
-        connect(&tick, &QTimer::timeout, [this] {
-            if (!r->answers.empty() && progressform && progressform->bar() > 0 && progressform->bar() < 100)
-                progressform->ButtonStop->click();
-        });
-        tick.start();
-        QVERIFY(w->aBackup->execute());
-        tick.stop();
+        {
+            StopWhileCopying stop(*r);
+            QVERIFY(w->aBackup->execute());
+        }
 
         QCOMPARE(r->questions, QStringList{"Skal kopieringen stoppes?"});
         QCOMPARE(r->messages.size(), 1);

@@ -33,16 +33,6 @@ QList<Qt::CheckState> checks(const QListWidget *l)
     return c;
 }
 
-void fill(QListWidget *l, const QStringList &entries)
-{
-    l->clear();
-    for (const QString &e : entries) {
-        auto *item = new QListWidgetItem(e, l);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-}
-
 // Drags the splitter handle by dx pixels, as the mouse does.
 void dragHandle(QSplitter *s, int dx)
 {

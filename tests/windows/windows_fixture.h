@@ -11,6 +11,7 @@
 #include "windows/profilewindow/win.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QDate>
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -140,6 +141,17 @@ private:
 };
 
 } // namespace windows_fixture
+
+// Entries as a control leaves them: all checked.
+inline void fill(QListWidget *l, const QStringList &entries)
+{
+    l->clear();
+    for (const QString &e : entries) {
+        auto *item = new QListWidgetItem(e, l);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+}
 
 // QTEST_MAIN, with what the help browser needs before the application exists.
 #define WINDOWS_TEST_MAIN(TestClass)                                                                              \

@@ -77,17 +77,13 @@ TEST(Logfil, AFailedWriteGivesItsReasonInDanish)
 {
     testing_support::Tree t;
     const QString dir = t.createDir("Logfiler");
-    // files may grow to one byte only: the write fails with EFBIG, not a signal
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 1;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString path;
-    const platform::Status s = work::writeLog(dir, QStringLiteral("Fotos"), kWhen, {QStringLiteral("x")}, path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    platform::Status s;
+    {
+        testing_support::FileSizeLimit oneByte(1);
+        ASSERT_TRUE(oneByte.ok());
+        s = work::writeLog(dir, QStringLiteral("Fotos"), kWhen, {QStringLiteral("x")}, path);
+    }
     EXPECT_EQ(s.reason(), dir + QStringLiteral("/Fotos 2026-03-14 18.05.09.log: Filen er for stor"));
     EXPECT_TRUE(QDir(dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
