@@ -3,7 +3,9 @@
 // What the tests of the profile window's folder actions and findings share:
 // a real profile over temporary source and destination trees.
 #include "engine/progress.h"
+#include "platform/fs.h"
 #include "windows_fixture.h"
+#include "windows_test.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <memory>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -110,6 +113,29 @@ struct Profil {
     TProfilRecord record(std::vector<uint8_t> medtag = {1, 1}) const
     {
         return windows_fixture::profile("Fotos", dest, {dokumenter, billeder}, std::move(medtag));
+    }
+};
+
+// The windows with a profile tree of their own and a responder that can
+// throw, in an empty trash: made for each test function, and removed.
+class HandlingerTest : public windows_fixture::WindowsTest {
+protected:
+    ThrowingResponder *thrower = nullptr;
+    std::unique_ptr<Profil> p;
+
+    [[nodiscard]] bool startHandlinger()
+    {
+        (void)platform::removePath(trash()); // there may be none yet
+        auto responder = std::make_unique<ThrowingResponder>();
+        thrower = responder.get();
+        p = std::make_unique<Profil>();
+        return startWindows(std::move(responder));
+    }
+    void stopHandlinger()
+    {
+        stopWindows();
+        p.reset();
+        (void)platform::removePath(trash()); // a test may have left none
     }
 };
 

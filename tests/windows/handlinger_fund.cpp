@@ -41,11 +41,8 @@ QStringList sorted(QStringList l)
 
 } // namespace
 
-class HandlingerFundTest : public WindowsTest {
+class HandlingerFundTest : public HandlingerTest {
     Q_OBJECT
-
-    ThrowingResponder *thrower = nullptr;
-    std::unique_ptr<Profil> p;
 
     // The profile's window, with its backup made by its own "Backup".
     Twinform *openFotos(bool backedUp = true)
@@ -62,18 +59,12 @@ class HandlingerFundTest : public WindowsTest {
 private Q_SLOTS:
     void init()
     {
-        (void)platform::removePath(trash()); // there may be none yet
-        auto responder = std::make_unique<ThrowingResponder>();
-        thrower = responder.get();
-        p = std::make_unique<Profil>();
-        QVERIFY(startWindows(std::move(responder)));
+        QVERIFY(startHandlinger());
     }
 
     void cleanup()
     {
-        stopWindows();
-        p.reset();
-        (void)platform::removePath(trash()); // a test may have left none
+        stopHandlinger();
     }
 
     void controlReports_data()

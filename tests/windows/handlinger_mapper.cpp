@@ -20,11 +20,8 @@
 using namespace windows_fixture;
 using namespace handlinger_fixture;
 
-class HandlingerMapperTest : public WindowsTest {
+class HandlingerMapperTest : public HandlingerTest {
     Q_OBJECT
-
-    ThrowingResponder *thrower = nullptr;
-    std::unique_ptr<Profil> p;
 
     Twinform *openFotos(const TProfilRecord &rec)
     {
@@ -35,19 +32,13 @@ class HandlingerMapperTest : public WindowsTest {
 private Q_SLOTS:
     void init()
     {
-        (void)platform::removePath(trash()); // there may be none yet
-        auto responder = std::make_unique<ThrowingResponder>();
-        thrower = responder.get();
-        p = std::make_unique<Profil>();
-        QVERIFY(startWindows(std::move(responder)));
+        QVERIFY(startHandlinger());
         QFile::remove(m->profilDir + "Fotos.txt");
     }
 
     void cleanup()
     {
-        stopWindows();
-        p.reset();
-        (void)platform::removePath(trash()); // a test may have left none
+        stopHandlinger();
     }
 
     void backupCopiesRecordsAndSaves()
