@@ -61,7 +61,19 @@ QString safeFileName(const QString &name)
         else
             s += c;
     }
-    s.truncate(100);
+    // a name holds 255 bytes: leave room for the time and the ending, and cut
+    // between whole characters, never inside a surrogate pair
+    constexpr qsizetype kMaxBytes = 200;
+    qsizetype bytes = 0;
+    qsizetype keep = 0;
+    while (keep < s.size()) {
+        const qsizetype step = s[keep].isHighSurrogate() && keep + 1 < s.size() ? 2 : 1;
+        bytes += s.mid(keep, step).toUtf8().size();
+        if (bytes > kMaxBytes)
+            break;
+        keep += step;
+    }
+    s.truncate(keep);
     while (s.endsWith(u'.') || s.endsWith(u' '))
         s.chop(1);
     return s.isEmpty() ? QStringLiteral("Tvillo") : s;

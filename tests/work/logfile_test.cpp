@@ -30,6 +30,21 @@ TEST(Logfil, NamesTakeOnlyWhatEveryFileSystemTakes)
     EXPECT_EQ(work::safeFileName(QStringLiteral("...")), QStringLiteral("Tvillo"));
 }
 
+// A long profile name in a script of three or four bytes a character still
+// gives a log its file system can name, cut between whole characters.
+TEST(Logfil, ALongNameInAWideScriptIsCutToWhatANameMayHold)
+{
+    testing_support::Tree t;
+    for (const QString &name : {QString(120, QChar(0x6587)), u'a' + QString::fromUtf8("\xF0\x9F\x93\xB7").repeated(70)}) {
+        const QString safe = work::safeFileName(name);
+        EXPECT_TRUE(name.startsWith(safe));
+        EXPECT_FALSE(safe.back().isHighSurrogate());
+        EXPECT_LE(safe.toUtf8().size(), 200);
+        QString path;
+        EXPECT_TRUE(work::writeLog(t.path("Logfiler"), name, kWhen, {QStringLiteral("x")}, path).ok()) << qPrintable(path);
+    }
+}
+
 TEST(Logfil, OneWholeFilePerRunInUtf8WithCrLf)
 {
     testing_support::Tree t;
