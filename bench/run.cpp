@@ -173,7 +173,7 @@ void report(const char *what, const char *otherName, const Pair &p, double targe
 void engineBackup(const QString &src, const QString &dst, bool skipUnchanged = false)
 {
     work::Survey survey;
-    work::survey(src, dst + u'/' + work::slutDir(src), survey, nullptr);
+    work::survey(src, work::backupFolderOf(dst, src), survey, nullptr);
     std::int64_t free = 0;
     if (!work::roomFor(dst, survey.bytesToWrite, free))
         std::fprintf(stderr, "no room for the backup\n");

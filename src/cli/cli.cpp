@@ -338,7 +338,7 @@ int backupOne(ProfileStore &store, int i, bool kunNye, bool quiet)
     platform::FileId destId;
     const bool skip = platform::fileId(destDir, destId);
     for (const QString &f : mapper)
-        work::survey(f, destDir + u'/' + work::slutDir(f), survey, &observer, skip ? &destId : nullptr);
+        work::survey(f, work::backupFolderOf(destDir, f), survey, &observer, skip ? &destId : nullptr);
     observer.finish();
     const std::int64_t bytes = survey.bytes;
     const std::int32_t files = survey.files;

@@ -116,7 +116,7 @@ void THandlinger::taelMappe(const QString &mappe)
     work::Survey &s = m_survey ? *m_survey : alone;
     const std::int64_t bytes = s.bytes;
     const std::int32_t files = s.files;
-    const QString target = m_surveyDest.isEmpty() ? QString() : m_surveyDest + u'/' + work::slutDir(mappe);
+    const QString target = m_surveyDest.isEmpty() ? QString() : work::backupFolderOf(m_surveyDest, mappe);
     work::survey(mappe, target, s, &counting, m_countSkip);
     totalSize += s.bytes - bytes;
     antalFiler += s.files - files;

@@ -96,7 +96,7 @@ bool backupControl(const QStringList &folders, const QString &destDir, QStringLi
 {
     Watch w{observer};
     for (const QString &f : folders)
-        missingIn(Folder(f), Folder(destDir + u'/' + slutDir(f)), f, out, w);
+        missingIn(Folder(f), Folder(backupFolderOf(destDir, f)), f, out, w);
     return !w.stop;
 }
 
@@ -106,7 +106,7 @@ bool dateControl(const QStringList &folders, const QString &destDir, QStringList
     // at the backup's resolution: on FAT and exFAT a fresh copy's time is rounded
     const std::int64_t resolution = platform::mtimeResolutionNs(destDir);
     for (const QString &f : folders)
-        newerIn(Folder(f), Folder(destDir + u'/' + slutDir(f)), f, resolution, out, w);
+        newerIn(Folder(f), Folder(backupFolderOf(destDir, f)), f, resolution, out, w);
     return !w.stop;
 }
 
@@ -126,7 +126,7 @@ bool restoreControl(const QStringList &folders, const QStringList &allFolders, c
     }
     // the same walk with the roles turned: through the backup, tested in the source
     for (const QString &f : folders) {
-        const QString t = destDir + u'/' + slutDir(f);
+        const QString t = backupFolderOf(destDir, f);
         missingIn(Folder(t), Folder(f), t, out, w);
     }
     return !w.stop;

@@ -135,13 +135,13 @@ bool overlapRefused(const QStringList &folders, const QString &destDir, Job &job
         if (isRoot(f))
             continue; // refused on its own
         const QString source = resolved(f);
-        const QString target = job.usersTree ? resolved(destDir + kSep + slutDir(f)) : dest;
+        const QString target = job.usersTree ? resolved(backupFolderOf(destDir, f)) : dest;
         if (within(dest, source) || within(target, source)) {
-            job.fail(destDir, destinationInSource(within(dest, source) ? destDir : destDir + kSep + slutDir(f), f));
+            job.fail(destDir, destinationInSource(within(dest, source) ? destDir : backupFolderOf(destDir, f), f));
             return true;
         }
         if (within(source, target)) {
-            job.fail(destDir, sourceInDestination(f, job.usersTree ? destDir + kSep + slutDir(f) : destDir));
+            job.fail(destDir, sourceInDestination(f, job.usersTree ? backupFolderOf(destDir, f) : destDir));
             return true;
         }
     }
@@ -155,6 +155,11 @@ QString slutDir(const QString &dir)
     if (isRoot(dir))
         return dir;
     return dir.mid(dir.lastIndexOf(kSep) + 1);
+}
+
+QString backupFolderOf(const QString &destDir, const QString &source)
+{
+    return destDir + kSep + slutDir(source);
 }
 
 QString preDir(const QString &dir)
@@ -445,7 +450,7 @@ bool backup(const QStringList &folders, const QString &destDir, Job &job)
             passOver(f, job);
             continue;
         }
-        const QString t = destDir + kSep + slutDir(f);
+        const QString t = backupFolderOf(destDir, f);
         // in a restore this is the folder the user chose: a link there is theirs to follow
         const bool chosenLink = job.usersTree && platform::entryKind(t) == platform::EntryKind::Symlink
             && platform::directoryExists(t);
@@ -547,7 +552,7 @@ void backupListed(const QStringList &folders, const QStringList &files, const QS
             break;
         // a destination that cannot be made fails at the folder below, with the reason
         (void)platform::createDir(destDir);
-        const QString t = destDir + kSep + slutDir(f);
+        const QString t = backupFolderOf(destDir, f);
         if (folderToWrite(t, job))
             copyListed(f, t, listed, mode, job);
     }

@@ -20,6 +20,8 @@ namespace work {
 // last separator; the root comes back unchanged from both.
 QString slutDir(const QString &dir);
 QString preDir(const QString &dir);
+// The folder in `destDir` that receives the source folder `source`: its last name part.
+QString backupFolderOf(const QString &destDir, const QString &source);
 
 // Paths looked up in constant time, compared as platform::sameTextAZ does. Kept as
 // file-name bytes, so a walk can look names up without decoding each one.

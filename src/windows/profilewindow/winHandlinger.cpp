@@ -10,6 +10,7 @@
 #include "shared/profileframe.h"
 #include "ui/dialogs.h"
 #include "ui/waitcursor.h"
+#include "work/copying.h"
 #include "work/failures.h"
 #include "work/logfile.h"
 
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,7 +250,7 @@ void Twinform::udfoerGendan()
             // a root or a name ending in a separator has no copy of its own;
             // the whole backup folder must never be taken for it
             const QString navn = THandlinger::getSlutDir(mappe);
-            const QString kopi = destDir + QDir::separator() + navn;
+            const QString kopi = work::backupFolderOf(destDir, mappe);
             if (navn.isEmpty() || navn == mappe || !platform::directoryExists(kopi)) {
                 udenKopi.append(mappe);
                 continue;
