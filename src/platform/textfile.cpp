@@ -111,24 +111,40 @@ QByteArray encodeLines(const QStringList &lines)
 
 namespace {
 
-Status writeAll(int fd, const QByteArray &bytes, const QString &path)
+// 0, or the errno of the write that failed.
+int writeAll(int fd, const QByteArray &bytes)
 {
     for (qsizetype off = 0; off < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + off, std::size_t(bytes.size() - off));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return Status::fromErrno(errno, path);
+            return errno;
+        // nothing written and no error: nothing more fits
+        if (n == 0)
+            return ENOSPC;
         off += n;
     }
-    return {};
+    return 0;
 }
 
-Status closeChecked(int fd, const QString &path)
+int closeChecked(int fd)
 {
     if (::close(fd) != 0 && errno != EINTR)
-        return Status::fromErrno(errno, path);
-    return {};
+        return errno;
+    return 0;
+}
+
+// A file system that cannot sync the folder still has the file: no failure.
+void syncFolderOf(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
 }
 
 // Beside the target, so the rename stays on one file system; a random name
@@ -150,16 +166,16 @@ int createTemporary(const QByteArray &target, QByteArray &tmp)
 
 } // namespace
 
-Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode)
+Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode, WriteFailure failure)
 {
     QByteArray target = encodePath(path);
     if (mode == WriteMode::InPlace) {
         const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
-            return Status::fromErrno(errno, path);
-        Status s = writeAll(fd, bytes, path);
-        Status c = closeChecked(fd, path);
-        return s ? c : s;
+            return failure(errno, path);
+        const int w = writeAll(fd, bytes);
+        const int c = closeChecked(fd);
+        return w != 0 || c != 0 ? failure(w != 0 ? w : c, path) : Status();
     }
     // a link is written through, as a text editor does: the link stays a link
     struct stat st;
@@ -175,14 +191,14 @@ Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode)
     QByteArray tmp;
     const int fd = createTemporary(target, tmp);
     if (fd < 0)
-        return Status::fromErrno(errno, path);
-    auto fail = [&](Status s) {
+        return failure(errno, path);
+    auto fail = [&](int err) {
         ::unlink(tmp.constData());
-        return s;
+        return failure(err, path);
     };
-    if (Status s = writeAll(fd, bytes, path); !s) {
+    if (const int err = writeAll(fd, bytes); err != 0) {
         ::close(fd);
-        return fail(s);
+        return fail(err);
     }
     // the file keeps its permission bits; a file system without them (FAT) is no failure
     if (existed && S_ISREG(st.st_mode))
@@ -190,12 +206,14 @@ Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode)
     if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         const int err = errno;
         ::close(fd);
-        return fail(Status::fromErrno(err, path));
+        return fail(err);
     }
-    if (Status c = closeChecked(fd, path); !c)
-        return fail(c);
+    if (const int err = closeChecked(fd); err != 0)
+        return fail(err);
     if (::rename(tmp.constData(), target.constData()) != 0)
-        return fail(Status::fromErrno(errno, path));
+        return fail(errno);
+    // the rename itself survives a power cut only once the folder is synced
+    syncFolderOf(target);
     return {};
 }
 

@@ -34,7 +34,12 @@ enum class WriteMode {
     InPlace,
 };
 Status writeLines(const QString &path, const QStringList &lines, WriteMode mode = WriteMode::Replace);
-// The same for bytes as they are.
-Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode = WriteMode::Replace);
+// Why a write failed, from its errno and the path it was given.
+using WriteFailure = Status (*)(int err, const QString &path);
+// The same for bytes as they are. Replace syncs the file, and after the
+// rename its folder, so the new file is the one found after a power cut.
+// `failure` words the reason, for a caller that says more than the errno.
+Status writeFile(const QString &path, const QByteArray &bytes, WriteMode mode = WriteMode::Replace,
+                 WriteFailure failure = &Status::fromErrno);
 
 } // namespace platform

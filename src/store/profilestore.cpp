@@ -3,16 +3,8 @@
 #include "platform/fs.h"
 #include "platform/textfile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using platform::Status;
 
@@ -67,61 +59,10 @@ QString writeReason(int err)
     }
 }
 
-Status failed(const QString &path, int err)
+// The reason the user reads, with what it means for the profile.
+Status failed(int err, const QString &path)
 {
     return Status::failure(path + QStringLiteral(": ") + writeReason(err) + QStringLiteral(" Den gemte profil er uændret."));
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-// A new file beside `path`, written and synced, then renamed over it: the old
-// file is whole until the new one is.
-Status writeWhole(const QString &path, const QByteArray &bytes)
-{
-    const QFileInfo info(path);
-    QByteArray tmp = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return failed(path, errno);
-    struct stat old {};
-    const mode_t mode = ::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode)
-        ? (old.st_mode & 0777)
-        : 0644;
-    // FAT and exFAT keep no modes and refuse the change: the save goes on without it
-    (void)::fchmod(fd, mode);
-    int err = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(tmp.constData());
-        return failed(path, err);
-    }
-    // the rename itself survives a power cut only once the folder is synced
-    const int dir = ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
 }
 
 } // namespace
@@ -193,7 +134,9 @@ Status ProfileStore::save(int i)
     TProfilRecord written = rec;
     if (written.dato.isEmpty())
         written.dato = profilfil::creationDateField(target);
-    if (Status s = writeWhole(target, platform::encodeLines(profilfil::lines(written))); !s)
+    if (Status s = platform::writeFile(target, platform::encodeLines(profilfil::lines(written)),
+                                       platform::WriteMode::Replace, &failed);
+        !s)
         return s;
     written.storedPath = target;
     rec = std::move(written);

@@ -91,6 +91,29 @@ TEST_F(Store, SavesANewProfileUnderItsNameAndSignals)
     EXPECT_EQ(again.profil[0], store.profil[0]);
 }
 
+// The longest names the editor takes save too: the file written beside the
+// profile's while it saves must not need a longer name than it.
+TEST_F(Store, SavesAProfileWithTheLongestNameTheEditorTakes)
+{
+    const QStringList names{QString(251, u'x'), QString(83, QChar(0x6587))};
+    for (const QString &navn : names) {
+        ASSERT_TRUE(profilfil::nameProblem(navn).isEmpty());
+        ProfileStore store(folder());
+        TProfilRecord r;
+        r.navn = navn;
+        r.destignation = QStringLiteral("/backup");
+        r.backupMapper = {QStringLiteral("/home/a")};
+        r.medtag = {1};
+        store.profil.push_back(r);
+        const platform::Status s = store.save(0);
+        EXPECT_TRUE(s.ok()) << s.reason().toStdString();
+    }
+    ProfileStore again(folder());
+    again.read();
+    ASSERT_EQ(again.profilAntal, 2);
+    EXPECT_EQ(entries().size(), 2);
+}
+
 // Replaced whole, the file keeps the day the profile was made on line 3.
 TEST_F(Store, ASaveReplacesTheFileWholeAndKeepsTheCreationDate)
 {
