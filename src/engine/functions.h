@@ -259,9 +259,14 @@ public:
     bool kopierMedProgress(const QString &source, const QString &dest);
 
 private:
-    // a folder the counting leaves out: the destination, where it lies inside a source
-    const platform::FileId *m_countSkip = nullptr;
-    // while a backup counts: what it learns for the copy, and where the copies go
-    work::Survey *m_survey = nullptr;
-    QString m_surveyDest;
+    // What a backup's count carries from folder to folder.
+    struct CountContext {
+        // what it learns for the copy; none: the count alone
+        work::Survey *survey = nullptr;
+        // where the copies go; empty: no copies looked at
+        QString destDir;
+        // a folder left out: the destination, where it lies inside a source
+        const platform::FileId *skip = nullptr;
+    };
+    void countFolder(const QString &mappe, const CountContext &context);
 };

@@ -109,15 +109,17 @@ bool roomOrGoOn(std::int64_t needed, const QString &destDir)
 
 } // namespace
 
-void THandlinger::taelMappe(const QString &mappe)
+void THandlinger::taelMappe(const QString &mappe) { countFolder(mappe, {}); }
+
+void THandlinger::countFolder(const QString &mappe, const CountContext &context)
 {
     ProgressObserver counting(*this, ProgressObserver::PerFile::Nothing);
     work::Survey alone(false);
-    work::Survey &s = m_survey ? *m_survey : alone;
+    work::Survey &s = context.survey ? *context.survey : alone;
     const std::int64_t bytes = s.bytes;
     const std::int32_t files = s.files;
-    const QString target = m_surveyDest.isEmpty() ? QString() : work::backupFolderOf(m_surveyDest, mappe);
-    work::survey(mappe, target, s, &counting, m_countSkip);
+    const QString target = context.destDir.isEmpty() ? QString() : work::backupFolderOf(context.destDir, mappe);
+    work::survey(mappe, target, s, &counting, context.skip);
     totalSize += s.bytes - bytes;
     antalFiler += s.files - files;
 }
@@ -155,14 +157,9 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
         letQueueRun();
         // the destination inside a source folder is not counted, as it is not copied
         platform::FileId dest;
-        m_countSkip = platform::fileId(destDir, dest) ? &dest : nullptr;
-        m_survey = &survey;
-        m_surveyDest = destDir;
+        const CountContext counting{&survey, destDir, platform::fileId(destDir, dest) ? &dest : nullptr};
         for (const QString &f : aList)
-            taelMappe(f);
-        m_countSkip = nullptr;
-        m_survey = nullptr;
-        m_surveyDest.clear();
+            countFolder(f, counting);
         antalMapper = int32_t(aList.size());
         visMapper(antalMapper, 100);
         letQueueRun();
@@ -174,9 +171,6 @@ int THandlinger::Backup(const QStringList &aList, const QString &destDir, bool r
         stoppedByUser = !goOn || o.stopRequested();
     } catch (...) {
         qWarning("Uventet fejl under kopieringen: %s", qUtf8Printable(platform::currentExceptionReason()));
-        m_countSkip = nullptr;
-        m_survey = nullptr;
-        m_surveyDest.clear();
         antalKopierede = job.copied;
         trashedCount = job.trashed;
         failures = std::move(job.failures);
