@@ -153,7 +153,14 @@ int createTemporary(const QByteArray &target, QByteArray &tmp)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = target.left(slash + 1);
-    const QByteArray base = target.mid(slash + 1).left(200);
+    QByteArray base = target.mid(slash + 1);
+    if (base.size() > 200) {
+        // cut between whole characters: FAT takes no broken UTF-8 in a name
+        qsizetype n = 200;
+        while (n > 0 && (uchar(base[n]) & 0xC0) == 0x80)
+            --n;
+        base.truncate(n);
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmp = dir + '.' + base + ".tvillo-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         // 0666 less the umask, as a new file written in place would get
