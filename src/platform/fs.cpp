@@ -334,6 +334,7 @@ Status keepMetadata(int in, const QByteArray &srcPath, int out, const struct sta
 }
 
 constexpr std::size_t kChunk = 8u << 20;
+constexpr std::int64_t kSmallFile = 1 << 20;
 
 bool rangeRefused(int err)
 {
@@ -464,6 +465,8 @@ Status copySparse(int in, int out, std::int64_t total, const CopyProgress &progr
 
 // The type of the file system holding `path`, as the mount table names it:
 // "vfat", "exfat", "fuse.fusefat", "fuseblk"; empty where unknown.
+constexpr std::uint32_t kFuseMagic = 0x65735546;
+
 QByteArray fileSystemType(const QByteArray &path)
 {
     struct statfs sf;
@@ -472,7 +475,7 @@ QByteArray fileSystemType(const QByteArray &path)
     switch (std::uint32_t(sf.f_type)) {
     case 0x4d44: return "vfat";
     case 0x2011bab0: return "exfat";
-    case 0x65735546: break; // FUSE: which one, only the mount table knows
+    case kFuseMagic: break; // FUSE: which one, only the mount table knows
     default: return {};
     }
     struct stat st;
@@ -664,6 +667,12 @@ std::int64_t mtimeResolutionNs(const QString &dir)
     return ms;
 }
 
+bool takesParallelWriters(const QString &dir)
+{
+    struct statfs sf;
+    return ::statfs(enc(dir).constData(), &sf) == 0 && std::uint32_t(sf.f_type) != kFuseMagic;
+}
+
 Status copyFile(const QString &src, const QString &dst, const CopyProgress &progress)
 {
     const QByteArray s = enc(src);
@@ -700,6 +709,11 @@ Status copyFile(const QString &src, const QString &dst, const CopyProgress &prog
     // the mtime from before the read: a file changed meanwhile then counts as newer next time
     if (Status m = keepMetadata(in.fd, s, tmp.fd, st, dst); !m)
         return m;
+    // A small file is sent on its way to the disk here: ext4 would do it in
+    // the rename over the old copy, holding the folder's lock, and copies
+    // into one folder would wait for one another there.
+    if (st.st_size <= kSmallFile)
+        (void)::sync_file_range(tmp.fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the sync at the end makes sure
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     return tmp.commit(d, dst, times);
 }

@@ -76,6 +76,11 @@ inline bool sameTimeAt(std::int64_t aNs, std::int64_t bNs, std::int64_t resoluti
 // systems differ anyway.
 std::int64_t mtimeResolutionNs(const QString &dir);
 
+// Whether several files may be written into `dir` at once: a file system of
+// the kernel's own. A FUSE driver (fusefat, exfat-fuse, NTFS-3g) gets one
+// writer at a time, as it is known to work with.
+bool takesParallelWriters(const QString &dir);
+
 // Bytes written so far and in all; return false to cancel.
 using CopyProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 

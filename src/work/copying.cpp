@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace work {
@@ -218,7 +223,7 @@ bool Job::makeWayFor(const QString &src, const QString &dst)
 
 bool Job::copyFile(const QString &src, const QString &dst)
 {
-    if (trashChanged && !makeWayFor(src, dst))
+    if (!mayReplace(src, dst))
         return false;
     platform::Status s;
     if (observer) {
@@ -374,7 +379,220 @@ void survey(const QString &dir, const QString &target, Survey &into, Observer *o
     w.folder(platform::Folder(dir), dir, copies);
 }
 
-void copyFolder(const QString &source, const QString &target, Job &job)
+namespace {
+
+// Small files are written by a few threads at once. Most of a small file's
+// time goes to waiting on the file system (allocating, renaming over the old
+// copy), and those waits overlap. Each thread takes a run of files of one
+// folder, since writers in the same folder wait for its lock. The walk, every
+// decision, the progress and the failures stay on the caller's thread; so do
+// large files, whose progress shows and whose copy a stop cuts short. A
+// folder's bits and times are set once everything handed over before is written.
+class Pipeline {
+public:
+    Pipeline(Job &job, const QString &target) : m_job(job)
+    {
+        if (platform::takesParallelWriters(target)) {
+            for (int i = 0; i < kThreads; ++i)
+                m_threads.emplace_back([this] { work(); });
+        }
+    }
+    Pipeline(const Pipeline &) = delete;
+    Pipeline &operator=(const Pipeline &) = delete;
+    ~Pipeline()
+    {
+        {
+            const std::lock_guard l(m_mutex);
+            m_runs.clear();
+            m_quit = true;
+        }
+        m_haveRun.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+
+    // `src` over `dst`, reported as done with `size` once written.
+    void copy(const QString &src, const QString &dst, std::int64_t size)
+    {
+        if (m_threads.empty() || size > kLargest) {
+            m_job.copyFile(src, dst);
+            m_job.fileDone(dst, size);
+            collect(false);
+            return;
+        }
+        if (!m_job.mayReplace(src, dst)) {
+            m_job.fileDone(dst, size);
+            return;
+        }
+        m_run.files.push_back({src, dst, size, {}});
+        if (m_run.files.size() == kRunLength)
+            handOver();
+    }
+
+    // Ends the run of files: the next one is of another folder.
+    void handOver()
+    {
+        if (m_run.files.empty())
+            return;
+        while (m_handedOver >= kMostRuns) {
+            if (m_job.stopped()) {
+                m_run.files.clear();
+                dropQueued();
+                return;
+            }
+            collect(true);
+        }
+        m_run.seq = m_next++;
+        {
+            const std::lock_guard l(m_mutex);
+            m_runs.push_back(std::move(m_run));
+        }
+        m_run = {};
+        ++m_handedOver;
+        m_haveRun.notify_one();
+        collect(false);
+    }
+
+    // finishFolder, after everything handed over so far.
+    void finishLater(const QString &source, const QString &target)
+    {
+        if (m_reported == m_next)
+            finishFolder(source, target, m_job);
+        else
+            m_finishes.push_back({m_next, source, target});
+    }
+
+    // Waits for what is handed over and reports it; after a stop, what has not
+    // started is left as it is.
+    void drain()
+    {
+        handOver();
+        while (m_reported < m_next) {
+            if (m_job.stopped())
+                dropQueued();
+            collect(m_reported < m_next);
+        }
+        runFinishes();
+    }
+
+private:
+    static constexpr int kThreads = 4;
+    static constexpr int kMostRuns = 16;
+    static constexpr std::size_t kRunLength = 16;
+    static constexpr std::int64_t kLargest = 1 << 20;
+
+    struct File {
+        QString src;
+        QString dst;
+        std::int64_t size;
+        platform::Status result;
+    };
+    struct Run {
+        std::uint64_t seq = 0;
+        std::vector<File> files;
+    };
+    struct Finish {
+        std::uint64_t after; // every run below this one is reported
+        QString source;
+        QString target;
+    };
+
+    void work()
+    {
+        for (;;) {
+            Run r;
+            {
+                std::unique_lock l(m_mutex);
+                m_haveRun.wait(l, [this] { return m_quit || !m_runs.empty(); });
+                if (m_runs.empty())
+                    return;
+                r = std::move(m_runs.front());
+                m_runs.pop_front();
+            }
+            for (File &f : r.files)
+                f.result = platform::copyFile(f.src, f.dst);
+            {
+                const std::lock_guard l(m_mutex);
+                m_done.push_back(std::move(r));
+            }
+            m_haveDone.notify_one();
+        }
+    }
+
+    void dropQueued()
+    {
+        std::deque<Run> dropped;
+        {
+            const std::lock_guard l(m_mutex);
+            dropped.swap(m_runs);
+        }
+        m_handedOver -= int(dropped.size());
+        for (const Run &r : dropped)
+            settled(r.seq);
+    }
+
+    // Reports the runs written since the last call; `wait`: for one at least,
+    // letting the queue run meanwhile.
+    void collect(bool wait)
+    {
+        std::vector<Run> done;
+        {
+            std::unique_lock l(m_mutex);
+            if (wait && m_done.empty())
+                m_haveDone.wait_for(l, std::chrono::milliseconds(30));
+            done.swap(m_done);
+        }
+        m_handedOver -= int(done.size());
+        for (Run &r : done) {
+            for (File &f : r.files) {
+                if (f.result)
+                    ++m_job.copied;
+                else if (!m_job.stopped())
+                    m_job.fail(f.src, f.result.reason());
+                m_job.fileDone(f.dst, f.size);
+            }
+            settled(r.seq);
+        }
+        runFinishes();
+        if (wait)
+            m_job.letQueueRun();
+    }
+
+    void settled(std::uint64_t seq)
+    {
+        m_settled.insert(seq);
+        while (!m_settled.empty() && *m_settled.begin() == m_reported) {
+            m_settled.erase(m_settled.begin());
+            ++m_reported;
+        }
+    }
+
+    void runFinishes()
+    {
+        while (!m_finishes.empty() && m_finishes.front().after <= m_reported) {
+            const Finish f = std::move(m_finishes.front());
+            m_finishes.pop_front();
+            finishFolder(f.source, f.target, m_job);
+        }
+    }
+
+    Job &m_job;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_haveRun;
+    std::condition_variable m_haveDone;
+    std::deque<Run> m_runs;   // under m_mutex
+    std::vector<Run> m_done;  // under m_mutex
+    bool m_quit = false;      // under m_mutex
+    Run m_run;                // being gathered
+    int m_handedOver = 0;     // and not yet reported
+    std::uint64_t m_next = 0;     // the number the next run gets
+    std::uint64_t m_reported = 0; // every run below it is reported
+    std::set<std::uint64_t> m_settled; // reported, above m_reported
+    std::deque<Finish> m_finishes;
+};
+
+void copyFolderIn(const QString &source, const QString &target, Job &job, Pipeline &pipe)
 {
     const platform::Folder f(source);
     std::vector<Survey::Entry> entries;
@@ -397,11 +615,12 @@ void copyFolder(const QString &source, const QString &target, Job &job)
         switch (e.self.kind) {
         case platform::EntryKind::File:
         case platform::EntryKind::Symlink:
-            if (!job.skipUnchanged
-                || !job.upToDate(e.self, e.copyKnown ? e.copy : targetFolder.stat(e.name), targetFolder, target,
-                                 e.name))
-                job.copyFile(from + name, dst);
-            job.fileDone(dst, e.self.size);
+            if (job.skipUnchanged
+                && job.upToDate(e.self, e.copyKnown ? e.copy : targetFolder.stat(e.name), targetFolder, target,
+                                e.name))
+                job.fileDone(dst, e.self.size);
+            else
+                pipe.copy(from + name, dst, e.self.size);
             break;
         case platform::EntryKind::Dir: {
             const QString src = from + name;
@@ -412,9 +631,11 @@ void copyFolder(const QString &source, const QString &target, Job &job)
                     break;
                 }
             }
+            pipe.handOver();
             if (folderToWrite(dst, job)) {
-                copyFolder(src, dst, job);
-                finishFolder(src, dst, job);
+                copyFolderIn(src, dst, job, pipe);
+                pipe.handOver();
+                pipe.finishLater(src, dst);
             } else {
                 passOver(src, job);
             }
@@ -425,6 +646,15 @@ void copyFolder(const QString &source, const QString &target, Job &job)
             break;
         }
     }
+}
+
+} // namespace
+
+void copyFolder(const QString &source, const QString &target, Job &job)
+{
+    Pipeline pipe(job, target);
+    copyFolderIn(source, target, job, pipe);
+    pipe.drain();
 }
 
 bool backup(const QStringList &folders, const QString &destDir, Job &job)
