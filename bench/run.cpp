@@ -3,7 +3,7 @@
 // cache, and prints each pair as a ratio (engine time / tool time).
 //
 //   tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] [--findings-only [N]]
-//                [--start-only [N]] [--repeat-only]
+//                [--start-only [N]] [--repeat-only] [--controls-only]
 //
 // The trees go into a fresh folder under FOLDER (default: $TMPDIR or /tmp)
 // and are deleted at the end. --files sets the size of the large tree
@@ -362,6 +362,41 @@ void repeatPairs(const QString &tree, const QString &backupDir, const QString &b
     removeIfThere(cpCopy);
 }
 
+// The two controls over an unchanged backup, against rsync's dry run.
+void controlsPair(const QString &tree, const QString &backupDir)
+{
+    const QString copy = work::backupFolderOf(backupDir, tree);
+    if (have(QStringLiteral("rsync"))) {
+        qsizetype found = -1;
+        const Pair p = timePair([] {},
+                                [&] {
+                                    QStringList out;
+                                    work::backupControl({tree}, backupDir, out);
+                                    work::dateControl({tree}, backupDir, out);
+                                    found = out.size();
+                                },
+                                [&] { run(QStringLiteral("rsync"), {"-an", tree + u'/', copy + u'/'}); });
+        report("BackupKontrol + DatoKontrol, 100,000 files", "rsync -an", p, 0.7);
+        if (found != 0)
+            std::printf("   (the controls found %lld entries; expected none)\n", static_cast<long long>(found));
+    } else {
+        std::printf("%-46s skipped: rsync is not installed (apt-get install rsync)\n", "BackupKontrol + DatoKontrol");
+    }
+}
+
+// The tree of the 100,000 files and its complete backup, for the controls pair alone.
+bool controlsOnlyPair(const QString &base)
+{
+    const QString tree = base + QStringLiteral("/data");
+    if (!bench::makeTree(tree, g_files, std::max(1, g_files / 20), 100))
+        return false;
+    const QString backupDir = base + QStringLiteral("/backup");
+    work::Job job;
+    work::backup({tree}, backupDir, job);
+    controlsPair(tree, backupDir);
+    return true;
+}
+
 // The tree of the 100,000 files and its complete backup, for the repeat pairs alone.
 bool repeatOnlyPairs(const QString &base)
 {
@@ -505,6 +540,7 @@ int main(int argc, char **argv)
     int findingsOnly = 0;
     int startOnly = 0;
     bool repeatOnly = false;
+    bool controlsOnly = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
@@ -521,13 +557,15 @@ int main(int argc, char **argv)
                 findingsOnly = args[++i].toInt();
         } else if (args[i] == QLatin1String("--repeat-only")) {
             repeatOnly = true;
+        } else if (args[i] == QLatin1String("--controls-only")) {
+            controlsOnly = true;
         } else if (args[i] == QLatin1String("--start-only")) {
             startOnly = 100000;
             if (i + 1 < args.size() && args[i + 1].toInt() > 0)
                 startOnly = args[++i].toInt();
         } else {
             std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] "
-                                 "[--findings-only [N]] [--start-only [N]] [--repeat-only]\n");
+                                 "[--findings-only [N]] [--start-only [N]] [--repeat-only] [--controls-only]\n");
             return 2;
         }
     }
@@ -548,6 +586,8 @@ int main(int argc, char **argv)
         return startPair(base, startOnly) ? 0 : 1;
     if (repeatOnly)
         return repeatOnlyPairs(base) ? 0 : 1;
+    if (controlsOnly)
+        return controlsOnlyPair(base) ? 0 : 1;
 
     // 1. Backup of many small files, and of a few large ones
     const QString small = base + QStringLiteral("/smaa");
@@ -593,24 +633,8 @@ int main(int argc, char **argv)
         work::Job job;
         work::backup({tree}, backupDir, job);
     }
-    const QString copy = backupDir + QStringLiteral("/data");
 
-    if (have(QStringLiteral("rsync"))) {
-        qsizetype found = -1;
-        const Pair p = timePair([] {},
-                                [&] {
-                                    QStringList out;
-                                    work::backupControl({tree}, backupDir, out);
-                                    work::dateControl({tree}, backupDir, out);
-                                    found = out.size();
-                                },
-                                [&] { run(QStringLiteral("rsync"), {"-an", tree + u'/', copy + u'/'}); });
-        report("BackupKontrol + DatoKontrol, 100,000 files", "rsync -an", p, 0.7);
-        if (found != 0)
-            std::printf("   (the controls found %lld entries; expected none)\n", static_cast<long long>(found));
-    } else {
-        std::printf("%-46s skipped: rsync is not installed (apt-get install rsync)\n", "BackupKontrol + DatoKontrol");
-    }
+    controlsPair(tree, backupDir);
 
     {
         std::int64_t size = 0;
