@@ -3,7 +3,7 @@
 // cache, and prints each pair as a ratio (engine time / tool time).
 //
 //   tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] [--findings-only [N]]
-//                [--start-only [N]] [--repeat-only] [--controls-only]
+//                [--start-only [N]] [--repeat-only] [--controls-only] [--backup-only]
 //
 // The trees go into a fresh folder under FOLDER (default: $TMPDIR or /tmp)
 // and are deleted at the end. --files sets the size of the large tree
@@ -541,6 +541,7 @@ int main(int argc, char **argv)
     int startOnly = 0;
     bool repeatOnly = false;
     bool controlsOnly = false;
+    bool backupOnly = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
@@ -559,13 +560,15 @@ int main(int argc, char **argv)
             repeatOnly = true;
         } else if (args[i] == QLatin1String("--controls-only")) {
             controlsOnly = true;
+        } else if (args[i] == QLatin1String("--backup-only")) {
+            backupOnly = true;
         } else if (args[i] == QLatin1String("--start-only")) {
             startOnly = 100000;
             if (i + 1 < args.size() && args[i + 1].toInt() > 0)
                 startOnly = args[++i].toInt();
         } else {
             std::fprintf(stderr, "usage: tvillo_bench [--dir FOLDER] [--reps N] [--small-only] [--files N] "
-                                 "[--findings-only [N]] [--start-only [N]] [--repeat-only] [--controls-only]\n");
+                                 "[--findings-only [N]] [--start-only [N]] [--repeat-only] [--controls-only] [--backup-only]\n");
             return 2;
         }
     }
@@ -594,6 +597,8 @@ int main(int argc, char **argv)
     if (!bench::makeTree(small, 20000, 2000, 4096))
         return 1;
     backupPair("Backup, 20,000 files of 4 KiB in 2,000 folders", small, base);
+    if (backupOnly)
+        return 0;
 
     // 2. The same backup with the progress window shown (offscreen)
     {

@@ -190,6 +190,11 @@ public:
             }
             if (errno != EEXIST)
                 return Status::fromErrno(errno, dstName);
+            // A small file is sent on its way to the disk here: ext4 would do
+            // it in the rename over the old copy, holding the folder's lock,
+            // and copies into one folder would wait for one another there.
+            if (small)
+                (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the sync at the end makes sure
             // A kill between the link and the rename leaves the name behind. It
             // is fixed per target and marked as ours, so the next copy of the
             // target clears it; a file of that name without the mark is the
@@ -237,6 +242,7 @@ public:
     }
 
     int fd = -1;
+    bool small = false; // written in one go: cheap to send to the disk at once
 
 private:
     bool link(const QByteArray &to) const
@@ -709,11 +715,7 @@ Status copyFile(const QString &src, const QString &dst, const CopyProgress &prog
     // the mtime from before the read: a file changed meanwhile then counts as newer next time
     if (Status m = keepMetadata(in.fd, s, tmp.fd, st, dst); !m)
         return m;
-    // A small file is sent on its way to the disk here: ext4 would do it in
-    // the rename over the old copy, holding the folder's lock, and copies
-    // into one folder would wait for one another there.
-    if (st.st_size <= kSmallFile)
-        (void)::sync_file_range(tmp.fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the sync at the end makes sure
+    tmp.small = st.st_size <= kSmallFile;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     return tmp.commit(d, dst, times);
 }
