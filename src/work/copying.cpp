@@ -432,6 +432,9 @@ public:
     // Ends the run of files: the next one is of another folder.
     void handOver()
     {
+        // after a stop no further file is begun
+        if (m_job.stopped())
+            m_run.files.clear();
         if (m_run.files.empty())
             return;
         while (m_handedOver >= kMostRuns) {
@@ -545,9 +548,10 @@ private:
         m_handedOver -= int(done.size());
         for (Run &r : done) {
             for (File &f : r.files) {
+                // nothing cuts these copies short: a failure is a real one, stop or not
                 if (f.result)
                     ++m_job.copied;
-                else if (!m_job.stopped())
+                else
                     m_job.fail(f.src, f.result.reason());
                 m_job.fileDone(f.dst, f.size);
             }
