@@ -553,6 +553,9 @@ private:
                     ++m_job.copied;
                 else
                     m_job.fail(f.src, f.result.reason());
+                // the file's own bar shows it whole, as after a copy on this thread
+                if (f.result && m_job.observer)
+                    (void)m_job.observer->fileProgress(f.size, f.size);
                 m_job.fileDone(f.dst, f.size);
             }
             settled(r.seq);

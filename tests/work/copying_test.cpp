@@ -49,7 +49,13 @@ namespace {
 // Counts what the copy reports, and asks it to stop after `stopAfter` files.
 struct Counter : work::Observer {
     QHash<QString, int> done;
+    int whole = 0; // files whose own progress reached their end
     qsizetype stopAfter = -1;
+    bool fileProgress(std::int64_t doneBytes, std::int64_t total) override
+    {
+        whole += doneBytes == total;
+        return true;
+    }
     void fileDone(const QString &target, std::int64_t size) override
     {
         ++done[target];
@@ -97,8 +103,9 @@ struct ManyFiles {
 
 } // namespace
 
-// Small files are written by several threads; what the copy reports and the
-// times of the folders must still come out as a copy one file at a time gives.
+// Small files are written by several threads; what the copy reports (each
+// file's progress to its end, then the file as done) and the times of the
+// folders must still come out as a copy one file at a time gives.
 TEST(ManyWriters, EachFileIsReportedOnceAndEachFolderGetsItsTimeAfterItsFiles)
 {
     ManyFiles m;
@@ -109,6 +116,7 @@ TEST(ManyWriters, EachFileIsReportedOnceAndEachFolderGetsItsTimeAfterItsFiles)
     EXPECT_TRUE(job.failures.empty());
     EXPECT_EQ(job.copied, m.files.size());
     EXPECT_EQ(c.done.size(), m.files.size());
+    EXPECT_EQ(c.whole, m.files.size());
     for (const QString &f : m.files) {
         EXPECT_EQ(c.done.value(m.t.path("dst/" + f)), 1) << f.toStdString();
         EXPECT_EQ(m.t.read("dst/" + f), m.t.read(f)) << f.toStdString();
