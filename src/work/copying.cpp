@@ -223,7 +223,7 @@ bool Job::makeWayFor(const QString &src, const QString &dst)
 
 bool Job::copyFile(const QString &src, const QString &dst)
 {
-    if (!mayReplace(src, dst))
+    if (trashChanged && !makeWayFor(src, dst))
         return false;
     platform::Status s;
     if (observer) {
@@ -414,14 +414,12 @@ public:
     // `src` over `dst`, reported as done with `size` once written.
     void copy(const QString &src, const QString &dst, std::int64_t size)
     {
-        if (m_threads.empty() || size > kLargest) {
+        // A restore that puts changed files in the trash first replaces each
+        // at once: a stop must not find one trashed and its copy not yet begun.
+        if (m_threads.empty() || size > kLargest || m_job.trashChanged) {
             m_job.copyFile(src, dst);
             m_job.fileDone(dst, size);
             collect(false);
-            return;
-        }
-        if (!m_job.mayReplace(src, dst)) {
-            m_job.fileDone(dst, size);
             return;
         }
         m_run.files.push_back({src, dst, size, {}});

@@ -100,9 +100,6 @@ struct Job {
     void fail(const QString &path, const QString &reason) { failures.push_back({path, reason}); }
     // One file or link over `dst`, with per-chunk progress; a failure is collected.
     bool copyFile(const QString &src, const QString &dst);
-    // What copyFile does first: false, with the failure collected, when `dst`
-    // may not be replaced (trashChanged and it could not go to the trash).
-    bool mayReplace(const QString &src, const QString &dst) { return !trashChanged || makeWayFor(src, dst); }
     void letQueueRun() { if (observer) observer->letQueueRun(); }
     void fileDone(const QString &target, std::int64_t size) { if (observer) observer->fileDone(target, size); }
     bool stopped() const { return observer && observer->stopRequested(); }
